@@ -1,0 +1,64 @@
+// The run's pseudo-random generator, the decimal conversion, the settings
+// and finish_run: the pieces of run control that every other part uses.
+#include "app/app.h"
+
+#include <cstdlib>
+
+int32_t prompt_to_finish;
+int32_t tactic_7;
+int32_t extended_positions;
+int32_t max_player_num;
+
+namespace {
+
+uint32_t random_state; // the one generator of the run
+
+} // namespace
+
+void random_seed(uint32_t seed)
+{
+    random_state = seed;
+}
+
+int32_t random_next()
+{
+    random_state = random_state * 214013u + 2531011u; // unsigned: wraps modulo 2^32
+    return static_cast<int32_t>((random_state >> 16) & 32767u);
+}
+
+int32_t to_int32(const char* text)
+{
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        p++;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    // Accumulate in 64 bits and stop growing at the limit, so that any run of
+    // digits saturates instead of overflowing.
+    const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        value = value * 10 + (*p - '0');
+        if (value > limit)
+            value = limit;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t read_setting(const char* name, int32_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? fallback : to_int32(value);
+}
+
+void finish_run(int32_t code)
+{
+    if (prompt_to_finish != 0) {
+        std::fputs("\nPress Enter.", stdout);
+        std::fflush(stdout);
+        std::getchar(); // any character, or the end of input, ends the wait
+    }
+    std::fflush(stdout);
+    std::exit(code);
+}

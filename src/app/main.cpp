@@ -1,0 +1,7 @@
+// Entry of teamsheet: the whole run, seeded from the clock.
+#include "app/app.h"
+
+int main(int argc, char** argv)
+{
+    run_teamsheet(argc, argv, clock_seconds);
+}

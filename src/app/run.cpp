@@ -1,0 +1,183 @@
+// The team sheet run: takes the roster name and option from the command line
+// or the console dialogue, reads the settings, league.dat and the roster,
+// draws and selects the team and writes the sheet.
+#include "app/app.h"
+
+#include <cstring>
+
+#include "league/league.h"
+#include "roster/roster.h"
+#include "selection/selection.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+// The run's fixed messages, exactly as they appear on the console.
+constexpr char name_prompt[] = "Enter the roster name (without the .txt extension) --> ";
+constexpr char option_menu[] =
+    "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
+constexpr char dialogue_illegal[] = "Error: Illegal input, please read documentation\n";
+constexpr char open_failed[] = "Failed to open file %s\n";
+constexpr char read_failed[] = "Failed to read file %s\n";
+constexpr char write_failed[] = "Failed to write file %s\n";
+constexpr char option_illegal[] = "\nERROR!!\nIllegal input!";
+constexpr char created[] = "%s created successfully\n";
+constexpr char usage[] =
+    "Usage: teamsheet ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random formation "
+    "and tactic), or teamsheet alone for the dialogue\n";
+constexpr char no_name[] = "Error: no roster name was entered\n";
+constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
+constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
+
+constexpr int option_line_chars = 254; // of a dialogue option line, the rest is dropped
+
+char rostername[200];
+char filename[205];
+char buf[256];
+std::FILE* roster_file;
+
+bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+[[noreturn]] void fail(const char* message)
+{
+    std::fputs(message, stdout);
+    finish_run(1);
+}
+
+[[noreturn]] void fail_with_file(const char* format, const char* file_name)
+{
+    std::printf(format, file_name);
+    finish_run(1);
+}
+
+// Takes a roster name from the command line, refusing one that the file
+// names cannot hold or that would break the sheet's first line.
+void take_name(const char* name)
+{
+    if (std::strlen(name) > static_cast<std::size_t>(max_roster_name))
+        fail(name_too_long);
+    if (std::strpbrk(name, "\r\n") != nullptr)
+        fail(name_line_break);
+    copy_text(rostername, sizeof rostername, name);
+}
+
+// Reads one white-space-delimited word into rostername and gives the
+// character that ended it (EOF at the end of input).
+int read_name_word()
+{
+    int c = std::getchar();
+    while (c != EOF && is_space(c))
+        c = std::getchar();
+    if (c == EOF)
+        fail(no_name);
+    std::size_t length = 0;
+    bool too_long = false;
+    for (; c != EOF && !is_space(c); c = std::getchar()) {
+        if (length < static_cast<std::size_t>(max_roster_name))
+            rostername[length++] = static_cast<char>(c);
+        else
+            too_long = true;
+    }
+    rostername[length] = '\0';
+    if (too_long)
+        fail(name_too_long);
+    return c;
+}
+
+// Drops the rest of the current input line after character `c`.
+void drop_rest_of_line(int c)
+{
+    while (c != EOF && c != '\n')
+        c = std::getchar();
+}
+
+// Reads the next input line into buf, at most option_line_chars of it; the
+// end of input counts as an empty line.
+void read_option_line()
+{
+    std::size_t length = 0;
+    int c = std::getchar();
+    for (; c != EOF && c != '\n'; c = std::getchar()) {
+        if (length < static_cast<std::size_t>(option_line_chars))
+            buf[length++] = static_cast<char>(c);
+    }
+    buf[length] = '\0';
+}
+
+int32_t run_dialogue()
+{
+    std::fputs(name_prompt, stdout);
+    std::fflush(stdout);
+    int ended_by = read_name_word();
+    std::fputs(option_menu, stdout);
+    std::fflush(stdout);
+    drop_rest_of_line(ended_by);
+    read_option_line();
+    int32_t option = to_int32(buf);
+    if (option == 0)
+        fail(dialogue_illegal);
+    return option;
+}
+
+int32_t clamp_bench(int32_t bench)
+{
+    if (bench < 0)
+        return 0;
+    return bench > 11 ? 11 : bench;
+}
+
+} // namespace
+
+void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
+{
+    max_player_num = 16;
+    int args = argc - 1;
+    if (args >= 4)
+        fail(usage);
+
+    int32_t option = 0; // 0 stands for an absent option, which is illegal too
+    if (args == 0) {
+        option = run_dialogue();
+    } else {
+        take_name(argv[1]);
+        if (args == 2)
+            option = to_int32(argv[2]);
+    }
+    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+
+    // Read before league.dat is loaded: only the real environment sets it.
+    prompt_to_finish = read_setting("Prompt_To_Finish", 1);
+
+    roster_file = std::fopen(filename, "r");
+    if (roster_file == nullptr)
+        fail_with_file(open_failed, filename);
+
+    load_league_settings();
+    extended_positions = 0;
+    int32_t fit_min = read_setting("Fit_ZELL", 60);
+    tactic_7 = read_setting("Tactic_7", 0);
+    int32_t num_bench = clamp_bench(read_setting("Bench_Size", 5));
+    max_player_num = 11 + num_bench;
+
+    int num_players = read_roster(roster_file, players, 50);
+    if (std::ferror(roster_file))
+        fail_with_file(read_failed, filename);
+
+    random_seed(read_clock());
+    if (option != 1 && option != 2)
+        fail(option_illegal);
+
+    draw_tactic();
+    draw_formation(option);
+    plan_slots();
+    select_squad(num_players, fit_min);
+
+    if (!write_team_sheet(rostername, filename, sizeof filename))
+        fail_with_file(write_failed, filename);
+    std::printf(created, filename);
+    std::fclose(roster_file);
+    finish_run(0);
+}

@@ -1,0 +1,113 @@
+// Bounded text handling shared by the readers of rosters and league.dat:
+// a terminating copy and a line reader that never cuts a line in two.
+#include "league/league.h"
+
+#include <cstring>
+
+int copy_text(char* dst, std::size_t size, const char* src)
+{
+    if (size == 0)
+        return 0;
+    std::size_t length = std::strlen(src);
+    if (length < size) {
+        std::memcpy(dst, src, length + 1);
+        return 1;
+    }
+    std::memcpy(dst, src, size - 1);
+    dst[size - 1] = '\0';
+    return 0;
+}
+
+namespace {
+
+bool is_white(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Splitting state of the line being read.
+struct splitter {
+    char* tokens;
+    int max_tokens;
+    int width;
+    token_line* line;
+    bool in_token;
+    bool keeping;      // the current token has a slot
+    long token_chars;
+    int last_char;
+};
+
+void feed(splitter& s, int c)
+{
+    s.line->length++;
+    s.last_char = c;
+    if (is_white(c)) {
+        s.in_token = false;
+        return;
+    }
+    if (!s.in_token) {
+        s.in_token = true;
+        s.token_chars = 0;
+        s.keeping = s.line->count < s.max_tokens;
+        if (s.keeping)
+            s.line->count++;
+    }
+    if (!s.keeping)
+        return;
+    int index = s.line->count - 1;
+    s.line->full_length[index]++;
+    if (s.token_chars < s.width - 1) {
+        char* slot = s.tokens + static_cast<std::ptrdiff_t>(index) * s.width;
+        slot[s.token_chars] = static_cast<char>(c);
+        slot[s.token_chars + 1] = '\0';
+        s.token_chars++;
+    }
+}
+
+// Gives the first character of the line with a byte-order mark in front of
+// it dropped; bytes that only begin like a mark are fed as they are.
+int skip_byte_order_mark(std::FILE* stream, splitter& s, int c)
+{
+    static const int mark[] = {0xEF, 0xBB, 0xBF};
+    int matched = 0;
+    while (matched < 3 && c == mark[matched]) {
+        matched++;
+        c = std::getc(stream);
+    }
+    if (matched == 3)
+        return c;
+    for (int i = 0; i < matched; i++)
+        feed(s, mark[i]);
+    return c;
+}
+
+} // namespace
+
+int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width,
+                    token_line* line, bool at_file_start)
+{
+    if (max_tokens > max_line_tokens)
+        max_tokens = max_line_tokens;
+    line->count = 0;
+    line->length = 0;
+    for (int i = 0; i < max_tokens; i++) {
+        tokens[static_cast<std::ptrdiff_t>(i) * width] = '\0';
+        line->full_length[i] = 0;
+    }
+
+    int c = std::getc(stream);
+    if (c == EOF)
+        return 0;
+    splitter s{tokens, max_tokens, width, line, false, false, 0, 0};
+    if (at_file_start)
+        c = skip_byte_order_mark(stream, s, c);
+    while (c != EOF && c != '\n') {
+        feed(s, c);
+        c = std::getc(stream);
+    }
+    if (c == EOF && std::ferror(stream))
+        return 0;
+    if (s.last_char == '\r')
+        line->length--;
+    return 1;
+}

@@ -1,0 +1,61 @@
+// Roster: the player record, the program-wide table of players and the
+// reader of the roster text format.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// One roster row. Optional fields hold their absent value when the roster has
+// no column for them: -1 for Sub, Min, Mom, Con, Cls, IBn, Mor and Fit, -999
+// for KAb, TAb, PAb, SAb and Abl. The other fields keep what they held.
+struct player {
+    char Name[25];     // one token, up to 24 characters
+    char aux_text[10]; // never read from a roster; carried by copy_player
+    char Nat[5];       // nationality code, up to 4 characters
+    int32_t Age;
+    int32_t St;        // goalkeeping skill
+    int32_t Tk;        // tackling skill, ranks defenders
+    int32_t Ps;        // passing skill, ranks midfielders
+    int32_t Sh;        // shooting skill, ranks forwards
+    int32_t Ag;
+    int32_t KAb;       // ability paired with St, -999 when absent
+    int32_t TAb;       // ability paired with Tk, -999 when absent
+    int32_t PAb;       // ability paired with Ps, -999 when absent
+    int32_t SAb;       // ability paired with Sh, -999 when absent
+    int32_t Abl;       // single ability column, -999 when absent
+    int32_t Gam;
+    int32_t Sub;       // -1 when absent
+    int32_t Min;       // -1 when absent
+    int32_t Mom;       // -1 when absent
+    int32_t Con;       // -1 when absent
+    int32_t Cls;       // -1 when absent
+    int32_t IBn;       // -1 when absent
+    int32_t Sav;
+    int32_t Ktk;
+    int32_t Kps;
+    int32_t Sht;
+    int32_t Gls;
+    int32_t Ass;
+    int32_t DP;
+    int32_t Mor;       // -1 when absent; read but never written back
+    int32_t Inj;       // non-zero keeps the player out of selection
+    int32_t Sus;       // non-zero keeps the player out of selection
+    int32_t Fit;       // -1 when absent; fitness for selection
+    int32_t aux_int;   // never read from a roster; carried by copy_player
+};
+
+// Highest index of the players table.
+constexpr int last_player_index = 51;
+
+// The run's roster. Index 0 is the empty record that stands for nobody and is
+// never filled; read_roster fills 1 to its count, in file order.
+extern player players[last_player_index + 1];
+
+// Reads the roster on `roster_stream` into records 1, 2, ... of `table`, at
+// most up to index `max_players` (clamped to 0..51), and gives the number of
+// players read. A read error ends the rows like the end of the file; the
+// caller tells the two apart with std::ferror.
+int read_roster(std::FILE* roster_stream, player* table, int max_players);
+
+// Copies record `src` into record `dst`, texts as whole fields.
+void copy_player(const player* src, player* dst);

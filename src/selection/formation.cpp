@@ -1,0 +1,59 @@
+// The tactic and formation draw and the slot plan: writes tact, the three
+// formation counts and the position codes of team_slots 1 to 16.
+#include "selection/selection.h"
+
+#include "app/app.h"
+#include "league/league.h"
+
+char tact[2];
+int32_t num_df, num_mf, num_fw;
+team_slot team_slots[17];
+
+namespace {
+
+const char tactic_letters[] = "NPCADLE"; // by draw value 0 to 6
+
+struct formation {
+    int32_t df, mf, fw;
+};
+
+// By draw value 0 to 8: 3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1, 5-3-2, 5-2-3.
+const formation formations[] = {
+    {3, 4, 3}, {3, 5, 2}, {4, 5, 1}, {4, 4, 2}, {4, 3, 3},
+    {4, 2, 4}, {5, 4, 1}, {5, 3, 2}, {5, 2, 3},
+};
+
+} // namespace
+
+void draw_tactic()
+{
+    int32_t r = random_next();
+    // Only a setting of exactly 1 lets the seventh letter, "E", be drawn.
+    int32_t draw = tactic_7 == 1 ? r % 7 : r % 6;
+    tact[0] = tactic_letters[draw];
+    tact[1] = '\0';
+}
+
+void draw_formation(int32_t option)
+{
+    formation f = formations[3];
+    if (option == 2)
+        f = formations[random_next() % 9];
+    num_df = f.df;
+    num_mf = f.mf;
+    num_fw = f.fw;
+}
+
+void plan_slots()
+{
+    for (int s = 1; s <= 16; s++) {
+        const char* code = "FW";
+        if (s == 1 || s == 12)
+            code = "GK";
+        else if ((s >= 2 && s <= num_df + 1) || s == 13 || s == 14)
+            code = "DF";
+        else if ((s >= num_df + 2 && s <= num_df + num_mf + 1) || s == 15)
+            code = "MF";
+        copy_text(team_slots[s].pos, sizeof team_slots[s].pos, code);
+    }
+}

@@ -1,0 +1,57 @@
+// Team selection: the tactic and formation draw, the sixteen-slot plan, the
+// greedy choice of players and the two conditional substitution orders.
+#pragma once
+
+#include <cstdint>
+
+// One team sheet line. Slots 1-11 are the starting eleven, 12-16 the bench.
+struct team_slot {
+    char pos[4];   // "GK", "DF", "MF" or "FW"
+    char name[25]; // the chosen player's whole Name; empty when nobody qualified
+};
+
+// One conditional substitution of the team sheet.
+struct sub_order {
+    int32_t out_slot;     // the starter who leaves
+    int32_t in_slot;      // the bench player who comes on: 13, 15 or 16
+    char pos[4];          // "DF", "MF" or "FW"
+    char minute[3];       // two-digit match minute of the condition
+};
+
+// Results of the draw, set once per run; entry 0 of team_slots is never used.
+extern char tact[2];                 // the tactic letter
+extern int32_t num_df, num_mf, num_fw; // outfield starters per line, summing to 10
+extern team_slot team_slots[17];
+
+// Results of select_squad. The values are skill or skill x Fit, kept in 64
+// bits so that no product or difference can overflow.
+extern int64_t df_diff, mf_diff, fw_diff;
+extern char df_sub_mins[3], mf_sub_mins[3], fw_sub_mins[3];
+
+// Draws the tactic letter into tact from one generator value.
+void draw_tactic();
+// Sets the formation: 4-4-2 for option 1, one drawn value for option 2.
+void draw_formation(int32_t option);
+// Writes the position codes of slots 1 to 16 from the formation.
+void plan_slots();
+
+// Fills the sixteen slots from players 1 to `num_players` by the greedy rule
+// and works out the differences and minute texts.
+void select_squad(int num_players, int32_t fit_min);
+
+// The skill that ranks players for a slot: GK St, DF Tk, MF Ps, FW Sh.
+enum class skill { St, Tk, Ps, Sh };
+
+// Index of the best qualifying player 1 to `num_players` for `which`, or 0
+// when nobody qualifies; in fitness mode the value is skill x Fit and a
+// player needs Fit of at least `fit_min`.
+int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min);
+
+// Sets the four skills of player `index` to 0; index 0 is allowed.
+void clear_skills(int index);
+
+// The substitution minute (45 to 65) for a difference in the given mode.
+int32_t sub_minute(int fitness_mode, int64_t diff);
+
+// The first and the second substitution order for the three differences.
+void order_substitutions(int64_t df, int64_t mf, int64_t fw, sub_order* first, sub_order* second);
