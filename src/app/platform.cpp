@@ -1,5 +1,6 @@
 // What the run needs of the operating system beyond standard C++: putting an
 // environment entry, publishing a finished file in one step, and the clock.
+// The only place where Windows and POSIX systems are told apart.
 #include "app/app.h"
 
 #include <cerrno>
@@ -7,7 +8,79 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+// The C runtime keeps its own copy of the environment, which getenv reads;
+// _putenv_s copies both texts into it. Names match regardless of letter case
+// there, so a later entry replaces an earlier one spelt differently. An empty
+// value removes the variable: Windows has no empty environment variables.
+bool set_variable(const char* name, const char* value)
+{
+    return _putenv_s(name, value) == 0;
+}
+
+long process_id()
+{
+    return static_cast<long>(GetCurrentProcessId());
+}
+
+// The runtime's fopen may not know "x", so the file is created exclusively
+// at the descriptor level. Text mode turns each line feed into CR LF.
+std::FILE* create_new_for_writing(const char* name)
+{
+    int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(fd, "w");
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
+// rename refuses an existing target on Windows.
+bool move_over(const char* from, const char* to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+#else
+
+bool set_variable(const char* name, const char* value)
+{
+    return setenv(name, value, 1) == 0; // setenv copies both texts
+}
+
+long process_id()
+{
+    return static_cast<long>(getpid());
+}
+
+// "x": fail rather than reuse a file that is already there.
+std::FILE* create_new_for_writing(const char* name)
+{
+    return std::fopen(name, "wx");
+}
+
+bool move_over(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0;
+}
+
+#endif
+
+} // namespace
 
 int put_environment(const char* entry)
 {
@@ -20,18 +93,17 @@ int put_environment(const char* entry)
         return 0;
     std::memcpy(name, entry, length);
     name[length] = '\0';
-    return setenv(name, sign + 1, 1) == 0 ? 1 : 0; // setenv copies both texts
+    return set_variable(name, sign + 1) ? 1 : 0;
 }
 
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size)
 {
-    long pid = static_cast<long>(getpid());
+    long pid = process_id();
     for (int attempt = 0; attempt < 100; attempt++) {
         int n = std::snprintf(temp_name, temp_size, "%s.%ld-%d.tmp", target, pid, attempt);
         if (n < 0 || static_cast<std::size_t>(n) >= temp_size)
             return nullptr;
-        // "x": fail rather than reuse a file that is already there.
-        std::FILE* file = std::fopen(temp_name, "wx");
+        std::FILE* file = create_new_for_writing(temp_name);
         if (file != nullptr)
             return file;
         if (errno != EEXIST)
@@ -42,7 +114,7 @@ std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t t
 
 int replace_file(const char* temp_name, const char* target)
 {
-    return std::rename(temp_name, target) == 0 ? 1 : 0;
+    return move_over(temp_name, target) ? 1 : 0;
 }
 
 uint32_t clock_seconds()
