@@ -1,9 +1,13 @@
 // League configuration and shared helpers: loading league.dat into the
-// environment, and the bounded text handling that every reader shares.
+// environment, the bounded text handling that every reader shares, checks of
+// the league vocabulary, bounded random draws and a player's strongest skill.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+
+struct player;
 
 // Loads league.dat from the working directory into the environment; a file
 // that is missing or cannot be read changes nothing and says nothing.
@@ -34,3 +38,28 @@ struct token_line {
 // Gives 1 for a line, 0 at the end of input or on a read error.
 int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width,
                     token_line* line, bool at_file_start);
+
+// The checks read tactic_7, extended_positions and max_player_num at every
+// call and give 1 for yes, 0 for no. Codes match whole and case-sensitively.
+
+// A tactic letter: A, D, C, N, L, P, T, and E while tactic_7 is non-zero.
+int is_tactic(const char* code);
+// A position code: GK, DF, MF, FW, and DM, WB, SK, AM while
+// extended_positions is non-zero.
+int is_position(const char* code);
+// An order-position code: OGK, ODF, OMF, OFW, OPL, and ODM, OWB, OSK, OAM
+// while extended_positions is non-zero.
+int is_order(const char* code);
+// A player number from 1 to max_player_num.
+int is_player_num(int32_t n);
+// A text of nothing but spaces, tabs and line feeds; the empty text is blank.
+int is_blank(const char* text);
+
+// A draw from the run's generator from 0 to n - 1, drawing again while the
+// value is above n x (32767 / n); n below 1 gives 0 after one draw, like 1.
+int32_t random_below(int32_t n);
+// 1 with a chance of about p in 10000, else 0; draws on every call.
+int random_chance(int32_t p);
+// 1 to 4 for the largest of St, Tk, Ps, Sh x 1000 plus KAb, TAb, PAb, SAb;
+// a tie goes to the earlier skill.
+int best_skill(const player& record);

@@ -1,5 +1,5 @@
 // Roster: the player record, the program-wide table of players and the
-// reader of the roster text format.
+// reader and writer of the roster text format.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,11 @@ extern player players[last_player_index + 1];
 // players read. A read error ends the rows like the end of the file; the
 // caller tells the two apart with std::ferror.
 int read_roster(std::FILE* roster_stream, player* table, int max_players);
+
+// Writes records 1 to `num_records` (at most 51; 0 or less writes nothing) of
+// `table` to `roster_stream` in the canonical fixed-width layout, one set of
+// columns for the whole file. Write errors are left on the stream's error flag.
+void write_roster(std::FILE* roster_stream, const player* table, int num_records);
 
 // Copies record `src` into record `dst`, texts as whole fields.
 void copy_player(const player* src, player* dst);

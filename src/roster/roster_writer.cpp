@@ -1,0 +1,207 @@
+// Writes records of a players table in the canonical fixed-width roster
+// layout: a header of column labels, a line of dashes and one row a player.
+#include "roster/roster.h"
+
+#include <cinttypes>
+#include <cstring>
+
+namespace {
+
+// A group of columns after the leading block. The separator piece is the
+// header piece with every character but the line end turned into a dash.
+struct column_group {
+    const char* header;
+    int32_t player::*presence; // nullptr: the group is always written
+    int width;                 // of each of its fields
+    int num_fields;
+    int32_t player::*fields[8];
+};
+
+const char short_header[] = "Name         Age Nat St Tk Ps Sh Ag Abl Gam ";
+const char long_header[] = "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam ";
+
+// The groups between the leading block and the Fit column, in file order.
+const column_group middle_groups[] = {
+    {"Sub ", &player::Sub, 4, 1, {&player::Sub}},
+    {" Min ", &player::Min, 5, 1, {&player::Min}},
+    {"Mom ", &player::Mom, 4, 1, {&player::Mom}},
+    {"Sav ", nullptr, 4, 1, {&player::Sav}},
+    {"Con ", &player::Con, 4, 1, {&player::Con}},
+    {"Cls ", &player::Cls, 4, 1, {&player::Cls}},
+    {"Ktk Kps Sht Gls Ass  DP Inj Sus", nullptr, 4, 8,
+     {&player::Ktk, &player::Kps, &player::Sht, &player::Gls, &player::Ass, &player::DP,
+      &player::Inj, &player::Sus}},
+    // The label is Ibn, not IBn: that is how the layout has always spelt it.
+    {" Ibn", &player::IBn, 4, 1, {&player::IBn}},
+};
+
+constexpr int num_middle_groups = sizeof middle_groups / sizeof middle_groups[0];
+
+// Which columns the whole file carries. It is decided once from every record
+// written, so that the header, the separator and every row agree and the
+// file reads back column for column.
+struct roster_layout {
+    bool short_form;                // one Abl column in place of KAb, TAb, PAb and SAb
+    bool middle[num_middle_groups]; // by the index of middle_groups
+    bool fit;
+};
+
+const char fit_header[] = " Fit\n";
+constexpr int fit_width = 4;
+
+constexpr int32_t absent_optional = -1;
+constexpr int32_t absent_ability = -999;
+
+// The leading form follows record 1; an optional column is there as soon as
+// any record written has a value for it.
+roster_layout decide_layout(const player* table, int last)
+{
+    roster_layout layout{};
+    layout.short_form = table[1].Abl > absent_ability;
+    for (int g = 0; g < num_middle_groups; g++) {
+        int32_t player::*field = middle_groups[g].presence;
+        if (field == nullptr) {
+            layout.middle[g] = true;
+            continue;
+        }
+        for (int i = 1; i <= last; i++)
+            layout.middle[g] = layout.middle[g] || table[i].*field >= 0;
+    }
+    for (int i = 1; i <= last; i++)
+        layout.fit = layout.fit || table[i].Fit >= 0;
+    return layout;
+}
+
+// A value below the presence bound means "absent". A record without a value
+// for a column that others fill shows the field's absent value there, so the
+// row keeps the header's columns and every absent field reads back alike.
+int32_t optional_value(int32_t value)
+{
+    return value >= 0 ? value : absent_optional;
+}
+
+int32_t ability_value(int32_t value)
+{
+    return value > absent_ability ? value : absent_ability;
+}
+
+// Right-aligned pieces are where tokens can touch: the padding that parts a
+// value from the token before it is on the value's left, and a value as long
+// as its width, or longer, has none. Such a value gets one blank of its own
+// in front, so the row still splits into one token per column. A value that
+// leaves padding is written exactly as wide as its column.
+void put_right(std::FILE* out, int width, const char* text)
+{
+    if (std::strlen(text) >= static_cast<std::size_t>(width)) {
+        std::fprintf(out, " %s", text);
+        return;
+    }
+    std::fprintf(out, "%*s", width, text);
+}
+
+void put_int(std::FILE* out, int width, int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%" PRId32, value);
+    put_right(out, width, text);
+}
+
+// A text field up to its terminator, or all but its last byte when it has
+// none; an empty field becomes "-" so that its column keeps a token.
+void field_text(char* text, std::size_t text_size, const char* field, std::size_t field_size)
+{
+    const void* end = std::memchr(field, '\0', field_size);
+    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - field)
+                             : field_size - 1;
+    if (length == 0) {
+        std::snprintf(text, text_size, "-");
+        return;
+    }
+    std::snprintf(text, text_size, "%.*s", static_cast<int>(length), field);
+}
+
+// The Name stands first on the row and is padded on its right, so it never
+// joins a token before it. A Name of 13 characters or more leaves no padding
+// after it, but the Age after it then starts with its own padding blank, or,
+// when the Age fills its three places too, with the blank that put_right adds.
+// So the Name needs no blank of its own and such rows keep the usual layout.
+void put_leading_block(std::FILE* out, const roster_layout& layout, const player& p)
+{
+    char name[sizeof p.Name];
+    char nat[sizeof p.Nat];
+    field_text(name, sizeof name, p.Name, sizeof p.Name);
+    field_text(nat, sizeof nat, p.Nat, sizeof p.Nat);
+    std::fprintf(out, "%-13s", name);
+    put_int(out, 3, p.Age);
+    put_right(out, 4, nat);
+    put_int(out, 3, p.St);
+    put_int(out, 3, p.Tk);
+    put_int(out, 3, p.Ps);
+    put_int(out, 3, p.Sh);
+    put_int(out, 3, p.Ag);
+    if (layout.short_form) {
+        put_int(out, 4, ability_value(p.Abl));
+    } else {
+        put_int(out, 4, p.KAb);
+        put_int(out, 4, p.TAb);
+        put_int(out, 4, p.PAb);
+        put_int(out, 4, p.SAb);
+    }
+    put_int(out, 4, p.Gam);
+}
+
+void put_row(std::FILE* out, const roster_layout& layout, const player& p)
+{
+    put_leading_block(out, layout, p);
+    for (int g = 0; g < num_middle_groups; g++) {
+        const column_group& group = middle_groups[g];
+        if (!layout.middle[g])
+            continue;
+        for (int i = 0; i < group.num_fields; i++) {
+            int32_t value = p.*group.fields[i];
+            if (group.presence != nullptr)
+                value = optional_value(value);
+            put_int(out, group.width, value);
+        }
+    }
+    if (layout.fit)
+        put_int(out, fit_width, optional_value(p.Fit));
+    std::fputc('\n', out);
+}
+
+// One piece of the header line, or with `dashes` of the separator line.
+void put_piece(std::FILE* out, const char* piece, bool dashes)
+{
+    if (!dashes) {
+        std::fputs(piece, out);
+        return;
+    }
+    for (const char* c = piece; *c != '\0'; c++)
+        std::fputc(*c == '\n' ? '\n' : '-', out);
+}
+
+void put_header(std::FILE* out, const roster_layout& layout, bool dashes)
+{
+    put_piece(out, layout.short_form ? short_header : long_header, dashes);
+    for (int g = 0; g < num_middle_groups; g++) {
+        if (layout.middle[g])
+            put_piece(out, middle_groups[g].header, dashes);
+    }
+    put_piece(out, layout.fit ? fit_header : "\n", dashes);
+}
+
+} // namespace
+
+void write_roster(std::FILE* roster_stream, const player* table, int num_records)
+{
+    if (num_records <= 0)
+        return;
+    if (num_records > last_player_index)
+        num_records = last_player_index;
+
+    roster_layout layout = decide_layout(table, num_records);
+    put_header(roster_stream, layout, false);
+    put_header(roster_stream, layout, true);
+    for (int i = 1; i <= num_records; i++)
+        put_row(roster_stream, layout, table[i]);
+}
