@@ -2,8 +2,9 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+WINDOWS_BUILD ?= build-windows
 
-.PHONY: all build test test-sanitize demo bench clean
+.PHONY: all build test test-sanitize demo bench clean windows test-windows
 
 all: build
 
@@ -34,5 +35,33 @@ demo: build
 bench: build
 	scripts/bench.sh $(BUILD)/teamsheet
 
+# Windows programs, cross-built with MinGW-w64 and linked statically. The
+# configure step runs every time, so that targets added since the last one
+# are known before they are named.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target teamsheet teamsheet-roster
+
+# The end-to-end cases again, run against teamsheet.exe under Wine. Debian's
+# wine64 keeps its loader outside PATH. The prefix lives in the build folder
+# and is made once (that takes half a minute); a persistent wineserver saves
+# each case the seconds of a cold Wine start.
+WINE64 ?= $(firstword $(shell dpkg -L wine64 2>/dev/null | grep '/wine64$$') /usr/lib/wine/wine64)
+WINESERVER ?= $(dir $(WINE64))wineserver
+WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wineprefix
+WINE_ENV := env -u DISPLAY WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+$(WINE_PREFIX)/system.reg:
+	$(WINE_ENV) $(WINE64) wineboot -i
+	$(WINE_ENV) $(WINESERVER) -w
+
+test-windows: build windows $(WINE_PREFIX)/system.reg
+	$(WINE_ENV) $(WINESERVER) -p || true # already running is fine
+	$(WINE_ENV) TEAMSHEET_TEST_PROGRAM=$(abspath $(WINDOWS_BUILD))/teamsheet.exe \
+	  TEAMSHEET_TEST_WRAPPER=$(WINE64) TEAMSHEET_TEST_CRLF=1 \
+	  ctest --test-dir $(BUILD) -L e2e --output-on-failure -j $(JOBS); \
+	  status=$$?; $(WINE_ENV) $(WINESERVER) -k; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
