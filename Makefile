@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all build test test-sanitize demo bench clean windows test-windows
+.PHONY: all build test test-sanitize demo bench clean windows test-windows fuzz
 
 all: build
 
@@ -35,6 +35,18 @@ demo: build
 bench: build
 	scripts/bench.sh $(BUILD)/teamsheet
 
+# The libFuzzer targets, built with clang++, each run for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTEAMSHEET_FUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_roster fuzz_league fuzz_decimal fuzz_roundtrip
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # Windows programs, cross-built with MinGW-w64 and linked statically. The
 # configure step runs every time, so that targets added since the last one
 # are known before they are named.
@@ -64,4 +76,4 @@ test-windows: build windows $(WINE_PREFIX)/system.reg
 	  status=$$?; $(WINE_ENV) $(WINESERVER) -k; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
