@@ -1,0 +1,141 @@
+// End-to-end cases of runs that fail, and of the roster names at the edge of
+// what the run accepts: exact message, exit code, the Press Enter wait, and
+// a directory left as it was.
+#include "e2e_riverside.h"
+
+namespace {
+
+using e2e::expect_text;
+using e2e::run_result;
+using riverside::drawn_sheet;
+
+const char press_enter[] = "\nPress Enter.";
+const char illegal_option[] = "\nERROR!!\nIllegal input!";
+const char usage[] =
+    "Usage: teamsheet ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random formation "
+    "and tactic), or teamsheet alone for the dialogue\n";
+const char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
+const char name_line_break[] = "Error: the roster name holds a line break\n";
+const std::vector<std::string> no_wait = {"Prompt_To_Finish=0"};
+const std::vector<std::string> waits = {};
+
+// Every case starts with an earlier sheet, which a failed run must keep.
+class Failures : public riverside::Riverside {
+protected:
+    void SetUp() override
+    {
+        Riverside::SetUp();
+        dir.write("riversidesht.txt", "an earlier sheet\n");
+    }
+
+    // Runs and expects exit code 1, exactly `out`, and no file changed.
+    void expect_failure(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                        const std::string& out, long max_file_bytes = -1)
+    {
+        auto before = dir.snapshot();
+        e2e::run_options options;
+        options.args = args;
+        options.env = env;
+        options.max_file_bytes = max_file_bytes;
+        run_result r = dir.run(options);
+        EXPECT_TRUE(e2e::exited(r, 1));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(out), r.out));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+};
+
+TEST_F(Failures, CommandLineRunsThatFail)
+{
+    const std::string missing = "Failed to open file nosuch.txt\n";
+    const std::string name_198(198, 'n');
+    // Rosters under the refused names, so that only the refusal keeps them unread.
+    dir.write(name_198 + ".txt", riverside::example("riverside.txt"));
+    dir.write("river\nside.txt", riverside::example("riverside.txt"));
+    dir.write("riverside\r.txt", riverside::example("riverside.txt"));
+    dir.write(".txt", riverside::example("riverside.txt"));
+
+    struct failure_case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string out;
+    } cases[] = {
+        {"missing roster, with the wait", {"nosuch", "1"}, waits, missing + press_enter},
+        {"missing roster, without it", {"nosuch", "1"}, no_wait, missing},
+        {"missing roster before a bad option", {"nosuch", "7"}, waits, missing + press_enter},
+        {"missing roster in a directory", {"leagues/nosuch", "2"}, no_wait,
+         "Failed to open file leagues/nosuch.txt\n"},
+        {"the name alone: no option", {"riverside"}, waits, illegal_option + std::string(press_enter)},
+        {"three arguments: the option is not looked at", {"riverside", "1", "2"}, waits,
+         illegal_option + std::string(press_enter)},
+        {"option 3", {"riverside", "3"}, no_wait, illegal_option},
+        {"option 0", {"riverside", "0"}, no_wait, illegal_option},
+        {"option -1", {"riverside", "-1"}, no_wait, illegal_option},
+        {"option of letters", {"riverside", "abc"}, no_wait, illegal_option},
+        {"empty option", {"riverside", ""}, no_wait, illegal_option},
+        {"option 2^32 + 1 is held at the limit", {"riverside", "4294967297"}, no_wait,
+         illegal_option},
+        {"option -(2^32 - 1) is held at the limit", {"riverside", "-4294967295"}, no_wait,
+         illegal_option},
+        {"four arguments: usage, no wait", {"riverside", "1", "x", "y"}, waits, usage},
+        {"four empty arguments", {"", "", "", ""}, waits, usage},
+        {"five arguments", {"riverside", "1", "2", "3", "4"}, waits, usage},
+        {"a name of 198 characters", {name_198, "1"}, waits, name_too_long},
+        {"a line feed in the name", {"river\nside", "1"}, waits, name_line_break},
+        {"a carriage return in the name", {"riverside\r", "1"}, waits, name_line_break},
+    };
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_failure(c.args, c.env, c.out);
+    }
+}
+
+TEST_F(Failures, RosterNamesAtTheEdgeAreAccepted)
+{
+    dir.make_dir("leagues");
+    // league.dat is read from the working directory, not beside the roster.
+    dir.write("league.dat", "Fit_ZELL = 96\n");
+    dir.write("leagues/league.dat", "Fit_ZELL = 90\n");
+    const std::string name_197(197, 'n');
+    for (const std::string& name : {name_197, std::string("river side"), std::string("leagues/riverside")}) {
+        SCOPED_TRACE(name);
+        dir.write(name + ".txt", riverside::example("riverside.txt"));
+        auto expected_files = dir.snapshot();
+        run_result r = run({name, "1"});
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(name + "sht.txt created successfully\n"), r.out));
+        std::string sheet = dir.read(name + "sht.txt");
+        EXPECT_TRUE(drawn_sheet(riverside::with_roster_name(riverside::ford_only_sheet, name), sheet, r));
+        expected_files[name + "sht.txt"] = sheet;
+        EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
+    }
+}
+
+TEST_F(Failures, SheetThatCannotBeCreated)
+{
+    dir.remove("riversidesht.txt");
+    dir.make_dir("riversidesht.txt");
+    const std::string failed = "Failed to write file riversidesht.txt\n";
+    expect_failure({"riverside", "1"}, no_wait, failed);
+    expect_failure({"riverside", "2"}, waits, failed + press_enter);
+}
+
+TEST_F(Failures, SheetThatCannotBeWrittenWhole)
+{
+    // A file size limit makes a write fail part way or at once.
+    const std::string failed = "Failed to write file riversidesht.txt\n";
+    expect_failure({"riverside", "1"}, no_wait, failed, 100);
+    expect_failure({"riverside", "1"}, waits, failed + press_enter, 0);
+    dir.remove("riversidesht.txt");
+    expect_failure({"riverside", "1"}, no_wait, failed, 208);
+}
+
+TEST_F(Failures, RosterThatCannotBeRead)
+{
+    dir.remove("riverside.txt");
+    dir.make_dir("riverside.txt");
+    expect_failure({"riverside", "1"}, waits, "Failed to read file riverside.txt\n" + std::string(press_enter));
+    expect_failure({"riverside", "7"}, no_wait, "Failed to read file riverside.txt\n");
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// What the end-to-end cases share: the example roster and league file, the
+// sheets that known settings give for them, and the check of a sheet whose
+// tactic (and formation) the clock decides.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e_harness.h"
+
+#ifndef TEAMSHEET_EXAMPLES
+#error "TEAMSHEET_EXAMPLES must name the examples folder"
+#endif
+
+namespace riverside {
+
+inline std::string example(const std::string& name)
+{
+    std::ifstream file(std::string(TEAMSHEET_EXAMPLES) + "/" + name, std::ios::binary);
+    if (!file.is_open())
+        ADD_FAILURE() << "no example file " << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Sheets of `teamsheet riverside 1` on the example roster. The '?' of line 2
+// stands for the tactic letter, which the clock decides.
+
+// Fit_ZELL 60: ranked by skill x Fit.
+inline const std::string fitness_sheet = R"(riverside
+?
+
+GK Adams
+DF Dale
+DF Grant
+DF Ellis
+DF Ford
+MF Jones
+MF Kerr
+MF Moss
+MF Nash
+FW Price
+FW Quinn
+
+GK Baker
+DF Hale
+DF Irwin
+MF Owen
+FW Shaw
+
+PK: Price
+SUB 5 13 DF IF MIN = 50
+SUB 9 15 MF IF MIN = 60
+)";
+
+// The roster without its Fit column: ranked by skill alone.
+inline const std::string skill_sheet = R"(riverside
+?
+
+GK Adams
+DF Dale
+DF Ellis
+DF Grant
+DF Hale
+MF Lane
+MF Jones
+MF Kerr
+MF Moss
+FW Price
+FW Quinn
+
+GK Baker
+DF Ford
+DF Irwin
+MF Nash
+FW Shaw
+
+PK: Price
+SUB 9 15 MF IF MIN = 55
+SUB 5 13 DF IF MIN = 55
+)";
+
+// Fit_ZELL 0 (every player fit enough, Lane's 59 included).
+inline const std::string all_fit_sheet = R"(riverside
+?
+
+GK Adams
+DF Dale
+DF Grant
+DF Ellis
+DF Ford
+MF Lane
+MF Jones
+MF Kerr
+MF Moss
+FW Price
+FW Quinn
+
+GK Baker
+DF Hale
+DF Irwin
+MF Nash
+FW Shaw
+
+PK: Price
+SUB 5 13 DF IF MIN = 50
+SUB 9 15 MF IF MIN = 60
+)";
+
+// Fit_ZELL 90: Fit 90 is enough, 88 and below keep six players out, and the
+// eleven leave nobody for the bench.
+inline const std::string fit_90_sheet = R"(riverside
+?
+
+GK Adams
+DF Grant
+DF Ford
+DF Irwin
+DF Jones
+MF Kerr
+MF Moss
+MF Nash
+MF Price
+FW Shaw
+FW Baker
+
+GK 
+DF 
+DF 
+MF 
+FW 
+
+PK: Shaw
+SUB 11 16 FW IF MIN = 50
+SUB 9 15 MF IF MIN = 65
+)";
+
+// Fit_ZELL 96: Ford (Fit 100) alone qualifies.
+inline const std::string ford_only_sheet = R"(riverside
+?
+
+GK Ford
+DF 
+DF 
+DF 
+DF 
+MF 
+MF 
+MF 
+MF 
+FW 
+FW 
+
+GK 
+DF 
+DF 
+MF 
+FW 
+
+PK: 
+SUB 11 16 FW IF MIN = 45
+SUB 9 15 MF IF MIN = 45
+)";
+
+// Nobody qualifies.
+inline const std::string empty_sheet = R"(riverside
+?
+
+GK 
+DF 
+DF 
+DF 
+DF 
+MF 
+MF 
+MF 
+MF 
+FW 
+FW 
+
+GK 
+DF 
+DF 
+MF 
+FW 
+
+PK: 
+SUB 11 16 FW IF MIN = 45
+SUB 9 15 MF IF MIN = 45
+)";
+
+// `sheet` with its first line, the roster name, replaced by `name`.
+inline std::string with_roster_name(const std::string& sheet, const std::string& name)
+{
+    return name + sheet.substr(sheet.find('\n'));
+}
+
+// The tactic and formation of one possible seed.
+struct draw {
+    char letter;
+    int num_df, num_mf, num_fw;
+};
+
+// The draws a run can have made: it seeds its generator with the clock
+// second it reads, some second between the run's start and its end, steps it
+// once for the tactic and, for option 2, once more for the formation.
+inline std::vector<draw> possible_draws(const e2e::run_result& result, int tactic_7, int option)
+{
+    static const char letters[] = "NPCADLE";
+    static const int formations[9][3] = {{3, 4, 3}, {3, 5, 2}, {4, 5, 1}, {4, 4, 2}, {4, 3, 3},
+                                         {4, 2, 4}, {5, 4, 1}, {5, 3, 2}, {5, 2, 3}};
+    std::vector<draw> draws;
+    for (std::time_t t = result.started; t <= result.ended; t++) {
+        uint32_t state = static_cast<uint32_t>(static_cast<int64_t>(t) & 0xFFFFFFFF);
+        auto next = [&state] {
+            state = state * 214013u + 2531011u;
+            return static_cast<int>((state >> 16) & 32767u);
+        };
+        int tactic = next();
+        const int* f = option == 2 ? formations[next() % 9] : formations[3];
+        draws.push_back({letters[tactic_7 == 1 ? tactic % 7 : tactic % 6], f[0], f[1], f[2]});
+    }
+    return draws;
+}
+
+// The sheet is `expected` (line 2 a '?') with the tactic letter of one of the
+// seeds that the run can have used.
+inline ::testing::AssertionResult drawn_sheet(const std::string& expected, const std::string& actual,
+                                              const e2e::run_result& result, int tactic_7 = 0)
+{
+    std::size_t letter_at = expected.find('\n') + 1;
+    std::size_t actual_at = e2e::expect_text(expected.substr(0, letter_at)).size();
+    if (actual.size() <= actual_at)
+        return ::testing::AssertionFailure() << "the sheet is cut short: \"" << e2e::escaped(actual) << "\"";
+    char letter = actual[actual_at];
+    std::string allowed;
+    for (const draw& d : possible_draws(result, tactic_7, 1))
+        allowed += d.letter;
+    if (allowed.find(letter) == std::string::npos)
+        return ::testing::AssertionFailure() << "tactic letter '" << e2e::escaped(std::string(1, letter))
+                                             << "' where the clock gives \"" << allowed << "\"";
+    std::string filled = expected;
+    filled[letter_at] = letter;
+    return e2e::same_bytes(e2e::expect_text(filled), actual);
+}
+
+// Every case starts in a directory holding the example roster and league.dat.
+class Riverside : public ::testing::Test {
+protected:
+    e2e::scratch_dir dir;
+
+    void SetUp() override
+    {
+        dir.write("riverside.txt", example("riverside.txt"));
+        dir.write("league.dat", example("league.dat"));
+    }
+
+    // A command line run without the Press Enter wait unless `env` says otherwise.
+    e2e::run_result run(std::vector<std::string> args,
+                        std::vector<std::string> env = {"Prompt_To_Finish=0"},
+                        std::string input = "")
+    {
+        e2e::run_options options;
+        options.args = std::move(args);
+        options.env = std::move(env);
+        options.input = std::move(input);
+        return dir.run(options);
+    }
+};
+
+} // namespace riverside
