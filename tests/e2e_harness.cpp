@@ -252,7 +252,7 @@ scratch_dir::scratch_dir()
         return;
     }
     root_ = pattern;
-    work_ = root_ + "/work";
+    work_ = root_ + "/case";
     fs::create_directory(work_);
 }
 
