@@ -113,6 +113,9 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
          }),
          riverside::fitness_sheet},
         {"a name of 24 characters", long_name, long_name_sheet},
+        {"an empty file", "", riverside::empty_sheet},
+        {"only the header and the separator", roster.substr(0, roster.find("Adams")),
+         riverside::empty_sheet},
         {"Fit -1 in the first row ranks every row by skill", map_lines(roster, [](std::string l) {
              if (l.starts_with("Adams"))
                  l.replace(l.size() - 2, 2, "-1");
