@@ -10,7 +10,8 @@
 struct player;
 
 // Loads league.dat from the working directory into the environment; a file
-// that is missing or cannot be read changes nothing and says nothing.
+// that is missing or cannot be read says nothing, and a read error part way
+// keeps the entries put before it.
 void load_league_settings();
 
 // The same load, but a league.dat that cannot be opened or read ends the run
@@ -27,8 +28,8 @@ constexpr int max_line_tokens = 31;
 // What read_token_line found on one line.
 struct token_line {
     int count;                        // tokens kept, at most the reader's limit
-    long length;                      // characters before the line end, a final CR not counted
-    long full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
+    int64_t length;                      // characters before the line end, a final CR not counted
+    int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
 };
 
 // Reads one line of `stream` up to its line feed, however long, splitting it

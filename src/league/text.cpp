@@ -33,7 +33,7 @@ struct splitter {
     token_line* line;
     bool in_token;
     bool keeping;      // the current token has a slot
-    long token_chars;
+    int64_t token_chars;
     int last_char;
 };
 
