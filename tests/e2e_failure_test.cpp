@@ -134,10 +134,9 @@ TEST_F(Failures, RosterThatCannotBeRead)
 {
     dir.remove("riverside.txt");
     dir.make_dir("riverside.txt");
-    // A build with CR LF line ends is a Windows build, where a directory
-    // cannot even be opened as a file.
-    const std::string failed = e2e::crlf_line_ends() ? "Failed to open file riverside.txt\n"
-                                                     : "Failed to read file riverside.txt\n";
+    // On Windows a directory cannot even be opened as a file.
+    const std::string failed = e2e::windows_program() ? "Failed to open file riverside.txt\n"
+                                                      : "Failed to read file riverside.txt\n";
     expect_failure({"riverside", "1"}, waits, failed + press_enter);
     expect_failure({"riverside", "7"}, no_wait, failed);
 }

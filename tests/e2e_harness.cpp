@@ -425,6 +425,14 @@ bool crlf_line_ends()
     return crlf != nullptr && std::strcmp(crlf, "1") == 0;
 }
 
+bool windows_program()
+{
+    const std::string path = program_path();
+    const std::string suffix = ".exe";
+    return path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 std::string expect_text(std::string_view text)
 {
     if (!crlf_line_ends())

@@ -97,6 +97,11 @@ std::string program_path();
 // True when the program's line ends are CR LF (TEAMSHEET_TEST_CRLF=1).
 bool crlf_line_ends();
 
+// True when the program is a Windows build (its file name ends in ".exe"),
+// where a directory cannot be opened as a file and environment names match
+// regardless of letter case.
+bool windows_program();
+
 // `text` with the program's line ends: each "\n" becomes "\r\n" under CR LF.
 std::string expect_text(std::string_view text);
 

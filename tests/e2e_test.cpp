@@ -274,6 +274,21 @@ TEST_F(Settings, FitZellSetsTheFitnessThreshold)
     });
 }
 
+// Windows matches environment names regardless of letter case, so another
+// spelling of Fit_ZELL is the same variable there and another one elsewhere.
+TEST_F(Settings, LetterCaseOfSettingNamesFollowsThePlatform)
+{
+    const bool folded = e2e::windows_program();
+    const std::string* ford_if_folded = folded ? &riverside::ford_only_sheet : &fitness;
+    const std::string* ford_unless_folded = folded ? &fitness : &riverside::ford_only_sheet;
+    check({
+        {"fit_zell in the environment", {"fit_zell=96"}, nullptr, ford_if_folded},
+        {"FIT_ZELL in league.dat", {}, "FIT_ZELL = 96\n", ford_if_folded},
+        {"league.dat's fit_zell after the environment's Fit_ZELL", {"Fit_ZELL=96"},
+         "fit_zell = 60\n", ford_unless_folded},
+    });
+}
+
 TEST_F(Settings, TacticSevenDecidesWhetherEIsDrawn)
 {
     check({
