@@ -184,6 +184,24 @@ TEST(WriteRoster, OneLayoutForRecordsThatDiffer)
               "Third_C       23 esp  1 14  9  6 45   0 150  80  20   9  -1   0  -1  12   5   3   1   2  16   2   0  85\n");
 }
 
+// Without Fit every line ends with the bare line end, right after Sus, or
+// after the Ibn column when IBn is there.
+TEST(WriteRoster, LinesWithoutFitEndAfterTheLastColumn)
+{
+    int_fields no_fit = keeper_a_fields;
+    no_fit[28] = -1;
+    const std::string head = "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus";
+    const std::string row = "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0";
+
+    EXPECT_EQ(written({make_player("Keeper_A", "ita", no_fit)}),
+              head + "\n" + std::string(91, '-') + "\n" + row + "\n");
+
+    int_fields with_ibn = no_fit;
+    with_ibn[17] = 2;
+    EXPECT_EQ(written({make_player("Keeper_A", "ita", with_ibn)}),
+              head + " Ibn\n" + std::string(95, '-') + "\n" + row + "   2\n");
+}
+
 TEST(WriteRoster, LeadingFormFollowsTheFirstRecord)
 {
     int_fields short_a = keeper_a_fields;
