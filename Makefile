@@ -55,10 +55,10 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target teamsheet teamsheet-roster
 
-# The end-to-end cases again, run against teamsheet.exe under Wine. Debian's
-# wine64 keeps its loader outside PATH. The prefix lives in the build folder
-# and is made once (that takes half a minute); a persistent wineserver saves
-# each case the seconds of a cold Wine start.
+# The end-to-end and bad-input cases again, against teamsheet.exe under Wine.
+# Debian's wine64 keeps its loader outside PATH. The prefix lives in the build
+# folder and is made once (that takes half a minute); a persistent wineserver
+# saves each case the seconds of a cold Wine start.
 WINE64 ?= $(firstword $(shell dpkg -L wine64 2>/dev/null | grep '/wine64$$') /usr/lib/wine/wine64)
 WINESERVER ?= $(dir $(WINE64))wineserver
 WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wineprefix
@@ -72,7 +72,7 @@ test-windows: build windows $(WINE_PREFIX)/system.reg
 	$(WINE_ENV) $(WINESERVER) -p || true # already running is fine
 	$(WINE_ENV) TEAMSHEET_TEST_PROGRAM=$(abspath $(WINDOWS_BUILD))/teamsheet.exe \
 	  TEAMSHEET_TEST_WRAPPER=$(WINE64) TEAMSHEET_TEST_CRLF=1 \
-	  ctest --test-dir $(BUILD) -L e2e --output-on-failure -j $(JOBS); \
+	  ctest --test-dir $(BUILD) -L '^(e2e|badinput)$$' --output-on-failure -j $(JOBS); \
 	  status=$$?; $(WINE_ENV) $(WINESERVER) -k; exit $$status
 
 clean:

@@ -310,12 +310,16 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
              fs::create_symlink("gone.txt", d.path() + "/riverside.txt");
          },
          run_1, no_wait, "", "Failed to open file riverside.txt\n", 1, ""},
+        // Windows cannot open a directory as a file at all.
         {"the roster is a directory, named in the dialogue",
          [](const scratch_dir& d) {
              d.remove("riverside.txt");
              d.make_dir("riverside.txt");
          },
-         {}, no_wait, "riverside\n1\n", prompts + "Failed to read file riverside.txt\n", 1, ""},
+         {}, no_wait, "riverside\n1\n",
+         prompts + (e2e::windows_program() ? "Failed to open file riverside.txt\n"
+                                           : "Failed to read file riverside.txt\n"),
+         1, ""},
         {"a roster name ending in a slash", [](const scratch_dir& d) { d.make_dir("leagues"); },
          {"leagues/", "1"}, no_wait, "", "Failed to open file leagues/.txt\n", 1, ""},
         // The sheet replaces the link itself; the file it pointed to stays.
