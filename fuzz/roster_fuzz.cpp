@@ -59,11 +59,16 @@ bool is_minute(const char* text)
     return false;
 }
 
-// A name on the sheet must belong to a player who could be picked.
-bool pickable_name(const char* name, int count)
+// A name on the sheet must belong to a player who could be picked: not
+// injured or suspended, and in fitness mode (row 1 has a Fit) fit enough.
+bool pickable_name(const char* name, int count, int32_t fit_min)
 {
+    bool fitness_mode = players[1].Fit >= 0;
     for (int i = 1; i <= count; i++) {
-        if (std::strcmp(players[i].Name, name) == 0 && players[i].Inj == 0 && players[i].Sus == 0)
+        const player& p = players[i];
+        if (std::strcmp(p.Name, name) != 0 || p.Inj != 0 || p.Sus != 0)
+            continue;
+        if (!fitness_mode || p.Fit >= fit_min)
             return true;
     }
     return false;
@@ -83,7 +88,7 @@ bool check_formation(const run_choice& choice)
     return true;
 }
 
-bool check_selection(int count)
+bool check_selection(int count, int32_t fit_min)
 {
     if (df_diff < 0 || mf_diff < 0 || fw_diff < 0)
         return broken(target, "a bench player outranks the weakest starter of his line");
@@ -95,7 +100,7 @@ bool check_selection(int count)
     for (int s = 1; s <= 16; s++) {
         if (!terminated(team_slots[s].name, sizeof team_slots[s].name))
             return broken(target, "a slot name is not terminated");
-        if (team_slots[s].name[0] != '\0' && !pickable_name(team_slots[s].name, count))
+        if (team_slots[s].name[0] != '\0' && !pickable_name(team_slots[s].name, count, fit_min))
             return broken(target, "a slot names nobody who could be picked");
     }
     return true;
@@ -165,7 +170,7 @@ bool check_roster_input(const uint8_t* data, std::size_t size)
     draw_formation(choice.option);
     plan_slots();
     select_squad(count, choice.fit_min);
-    if (!check_formation(choice) || !check_selection(count))
+    if (!check_formation(choice) || !check_selection(count, choice.fit_min))
         return false;
 
     char* text = nullptr;
