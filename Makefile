@@ -68,12 +68,19 @@ $(WINE_PREFIX)/system.reg:
 	$(WINE_ENV) $(WINE64) wineboot -i
 	$(WINE_ENV) $(WINESERVER) -w
 
+# teamsheet-roster.exe must tidy the example roster into the bytes that the
+# tested Linux build writes, with CR LF line ends.
 test-windows: build windows $(WINE_PREFIX)/system.reg
 	$(WINE_ENV) $(WINESERVER) -p || true # already running is fine
+	status=0; \
 	$(WINE_ENV) TEAMSHEET_TEST_PROGRAM=$(abspath $(WINDOWS_BUILD))/teamsheet.exe \
 	  TEAMSHEET_TEST_WRAPPER=$(WINE64) TEAMSHEET_TEST_CRLF=1 \
-	  ctest --test-dir $(BUILD) -L '^(e2e|badinput)$$' --output-on-failure -j $(JOBS); \
-	  status=$$?; $(WINE_ENV) $(WINESERVER) -k; exit $$status
+	  ctest --test-dir $(BUILD) -L '^(e2e|badinput)$$' --output-on-failure -j $(JOBS) || status=1; \
+	$(BUILD)/teamsheet-roster examples/riverside | sed 's/$$/\r/' > $(WINDOWS_BUILD)/tidied-linux.txt; \
+	$(WINE_ENV) $(WINE64) $(WINDOWS_BUILD)/teamsheet-roster.exe examples/riverside \
+	  > $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
+	cmp $(WINDOWS_BUILD)/tidied-linux.txt $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
+	$(WINE_ENV) $(WINESERVER) -k; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
