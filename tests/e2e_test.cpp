@@ -116,6 +116,11 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
         {"an empty file", "", riverside::empty_sheet},
         {"only the header and the separator", roster.substr(0, roster.find("Adams")),
          riverside::empty_sheet},
+        // Windows text mode takes Ctrl-Z as the end of the file; elsewhere
+        // it is a short line like any other.
+        {"a Ctrl-Z line before the first row",
+         roster.substr(0, roster.find("Adams")) + "\x1A\n" + roster.substr(roster.find("Adams")),
+         e2e::windows_program() ? riverside::empty_sheet : riverside::fitness_sheet},
         {"Fit -1 in the first row ranks every row by skill", map_lines(roster, [](std::string l) {
              if (l.starts_with("Adams"))
                  l.replace(l.size() - 2, 2, "-1");
