@@ -407,7 +407,11 @@ run_result scratch_dir::run(const run_options& options) const
     close_fd(s.out);
     close_fd(s.err);
     std::signal(SIGPIPE, old_pipe_handler);
-    result.ended = std::time(nullptr);
+    // time() may trail the precise clock by a tick, and a program can read
+    // the precise one (Wine does), so the end is taken from that.
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    result.ended = now.tv_sec;
     return result;
 }
 
