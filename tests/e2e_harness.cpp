@@ -358,6 +358,14 @@ run_result scratch_dir::run(const run_options& options) const
         ADD_FAILURE() << "cannot set up the program's standard streams";
         return result;
     }
+    int child_out = out_pipe[1];
+    if (!options.stdout_file.empty()) {
+        child_out = open(options.stdout_file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (child_out < 0) {
+            ADD_FAILURE() << "cannot open " << options.stdout_file << ": " << std::strerror(errno);
+            child_out = out_pipe[1];
+        }
+    }
 
     // Standard input may end before the program has read all of it.
     auto old_pipe_handler = std::signal(SIGPIPE, SIG_IGN);
@@ -367,7 +375,7 @@ run_result scratch_dir::run(const run_options& options) const
         // Only async-signal-safe calls between fork and exec.
         setpgid(0, 0);
         dup2(child_in, 0);
-        dup2(out_pipe[1], 1);
+        dup2(child_out, 1);
         dup2(err_pipe[1], 2);
         if (chdir(work_.c_str()) != 0)
             _exit(126);
@@ -383,6 +391,8 @@ run_result scratch_dir::run(const run_options& options) const
         _exit(127);
     }
     close(child_in);
+    if (child_out != out_pipe[1])
+        close(child_out);
     close(out_pipe[1]);
     close(err_pipe[1]);
     if (pid < 0) {

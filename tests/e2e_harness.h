@@ -47,6 +47,8 @@ struct run_options {
                                            // fed by these steps and closed after them
     int timeout_ms = 10000;                // then the program is killed: a hang
     long max_file_bytes = -1;              // the program's file size limit; -1: none
+    std::string stdout_file;               // if not empty, standard output goes to this
+                                           // file (such as /dev/full), not into `out`
 };
 
 struct run_result {

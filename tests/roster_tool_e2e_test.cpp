@@ -118,6 +118,7 @@ private:
 
 const std::string usage =
     "Usage: teamsheet-roster NAME\n"
+    "       teamsheet-roster --help | --version\n"
     "Reads the roster NAME.txt and writes it to standard output in the canonical\n"
     "column layout, one set of columns for every player.\n";
 
@@ -251,15 +252,26 @@ TEST(RosterTool, NameOf197CharactersIsRead)
     EXPECT_EQ(result.out, roster_of(1));
 }
 
-TEST(RosterTool, HelpGoesToStandardOutput)
+TEST(RosterTool, HelpAndVersionGoToStandardOutput)
 {
     scratch dir;
-    for (const char* option : {"--help", "-h"}) {
+    const std::string version = std::string("teamsheet-roster ") + TEAMSHEET_VERSION + "\n";
+    const std::pair<const char*, const std::string*> cases[] = {
+        {"--help", &usage},
+        {"-h", &usage},
+        {"--version", &version},
+    };
+    for (const auto& [option, answer] : cases) {
         tool_result result = dir.run({option});
         EXPECT_EQ(result.exit_code, 0) << option;
-        EXPECT_EQ(result.out, usage) << option;
+        EXPECT_EQ(result.out, *answer) << option;
         EXPECT_EQ(result.err, "") << option;
     }
+    // Beside a roster name they are no options but the wrong number of arguments.
+    tool_result result = dir.run({"--version", "riverside"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, usage);
 }
 
 TEST(RosterTool, ReportsAFullStandardOutput)

@@ -12,8 +12,14 @@ namespace {
 
 constexpr char usage[] =
     "Usage: teamsheet-roster NAME\n"
+    "       teamsheet-roster --help | --version\n"
     "Reads the roster NAME.txt and writes it to standard output in the canonical\n"
     "column layout, one set of columns for every player.\n";
+
+#ifndef TEAMSHEET_VERSION
+#error "TEAMSHEET_VERSION must hold the version, from the build"
+#endif
+constexpr char version_line[] = "teamsheet-roster " TEAMSHEET_VERSION "\n";
 
 constexpr char program[] = "teamsheet-roster";
 
@@ -53,8 +59,13 @@ int run_roster_tool(int argc, char** argv)
     if (argc != 2)
         return fail_usage();
     const char* name = argv[1];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
-        std::fputs(usage, stdout);
+    const char* answer = nullptr;
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0)
+        answer = usage;
+    else if (std::strcmp(name, "--version") == 0)
+        answer = version_line;
+    if (answer != nullptr) {
+        std::fputs(answer, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (name[0] == '-' && name[1] != '\0') {

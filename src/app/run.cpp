@@ -29,6 +29,33 @@ constexpr char no_name[] = "Error: no roster name was entered\n";
 constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
 
+#ifndef TEAMSHEET_VERSION
+#error "TEAMSHEET_VERSION must hold the version, from the build"
+#endif
+constexpr char version_line[] = "teamsheet " TEAMSHEET_VERSION "\n";
+constexpr char help_text[] =
+    "Usage: teamsheet ROSTERNAME OPTION\n"
+    "       teamsheet\n"
+    "       teamsheet --help | --version\n"
+    "\n"
+    "Makes the team sheet ROSTERNAMEsht.txt from the roster ROSTERNAME.txt, both in\n"
+    "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
+    "formation and the tactic. Without arguments, a dialogue asks for the roster\n"
+    "name and then for the option.\n"
+    "\n"
+    "Settings, whole numbers from the environment:\n"
+    "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
+    "  Fit_ZELL          60  the fitness a player needs when the roster has Fit\n"
+    "  Tactic_7          0   1 lets the draw pick the seventh tactic, E\n"
+    "  Bench_Size        5   the league's bench size, 0 to 11\n"
+    "\n"
+    "league.dat in the working directory, when it is there, sets the last three\n"
+    "for the whole league, one KEY = VALUE a line, over the environment.\n"
+    "\n"
+    "Reads ROSTERNAME.txt and league.dat, writes ROSTERNAMEsht.txt.\n"
+    "Exit status: 0 when the sheet was written, 1 after any error.\n"
+    "The manual page teamsheet(1) describes the roster and the sheet.\n";
+
 constexpr int option_line_chars = 254; // of a dialogue option line, the rest is dropped
 
 char rostername[200];
@@ -122,6 +149,23 @@ int32_t run_dialogue()
     return option;
 }
 
+// --help and --version, each alone after the program name, answer and end
+// the program without a run and without the wait; any other argument is a
+// roster name.
+void answer_query(const char* argument)
+{
+    const char* answer = nullptr;
+    if (std::strcmp(argument, "--help") == 0)
+        answer = help_text;
+    else if (std::strcmp(argument, "--version") == 0)
+        answer = version_line;
+    if (answer == nullptr)
+        return;
+    std::fputs(answer, stdout);
+    prompt_to_finish = 0;
+    finish_run(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+}
+
 int32_t clamp_bench(int32_t bench)
 {
     if (bench < 0)
@@ -135,6 +179,8 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 {
     max_player_num = 16;
     int args = argc - 1;
+    if (args == 1)
+        answer_query(argv[1]);
     if (args >= 4)
         fail(usage);
 

@@ -1,0 +1,96 @@
+// End-to-end cases of --help and --version: each alone after the program
+// name answers on standard output and ends at once; beside anything else it
+// is a roster name like any other.
+#include "e2e_riverside.h"
+
+#ifndef TEAMSHEET_VERSION
+#error "TEAMSHEET_VERSION must hold the version of the build"
+#endif
+
+namespace {
+
+using e2e::expect_text;
+using e2e::run_result;
+using riverside::Riverside;
+
+const std::string help =
+    "Usage: teamsheet ROSTERNAME OPTION\n"
+    "       teamsheet\n"
+    "       teamsheet --help | --version\n"
+    "\n"
+    "Makes the team sheet ROSTERNAMEsht.txt from the roster ROSTERNAME.txt, both in\n"
+    "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
+    "formation and the tactic. Without arguments, a dialogue asks for the roster\n"
+    "name and then for the option.\n"
+    "\n"
+    "Settings, whole numbers from the environment:\n"
+    "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
+    "  Fit_ZELL          60  the fitness a player needs when the roster has Fit\n"
+    "  Tactic_7          0   1 lets the draw pick the seventh tactic, E\n"
+    "  Bench_Size        5   the league's bench size, 0 to 11\n"
+    "\n"
+    "league.dat in the working directory, when it is there, sets the last three\n"
+    "for the whole league, one KEY = VALUE a line, over the environment.\n"
+    "\n"
+    "Reads ROSTERNAME.txt and league.dat, writes ROSTERNAMEsht.txt.\n"
+    "Exit status: 0 when the sheet was written, 1 after any error.\n"
+    "The manual page teamsheet(1) describes the roster and the sheet.\n";
+
+const std::string version = std::string("teamsheet ") + TEAMSHEET_VERSION + "\n";
+
+// With the default wait on and input waiting to be read: the answer must
+// neither wait for Enter nor touch a file.
+TEST_F(Riverside, HelpAndVersionAnswerAtOnce)
+{
+    const std::pair<const char*, const std::string*> cases[] = {
+        {"--help", &help},
+        {"--version", &version},
+    };
+    dir.write("--help.txt", riverside::example("riverside.txt"));
+    dir.write("--version.txt", riverside::example("riverside.txt"));
+    for (const auto& [argument, answer] : cases) {
+        SCOPED_TRACE(argument);
+        auto before = dir.snapshot();
+        run_result r = run({argument}, {}, "\n");
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(*answer), r.out));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+}
+
+TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
+{
+    dir.write("--help.txt", riverside::example("riverside.txt"));
+    struct name_case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--help", "1"}, "--helpsht.txt created successfully\n"},
+        {{"--version", "1"}, "Failed to open file --version.txt\n"},
+        {{"--version", "1", "2"}, "Failed to open file --version.txt\n"},
+        {{"--help", "--version", "x"}, "\nERROR!!\nIllegal input!"},
+        {{"-h"}, "Failed to open file -h.txt\n"},
+        {{"--HELP"}, "Failed to open file --HELP.txt\n"},
+        {{"--help "}, "Failed to open file --help .txt\n"},
+    };
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " with " + std::to_string(c.args.size() - 1) + " more");
+        run_result r = run(c.args);
+        EXPECT_TRUE(e2e::exited(r, c.out.find("created") == std::string::npos ? 1 : 0));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
+    }
+    EXPECT_EQ(dir.read("--helpsht.txt").substr(0, 7), "--help\n");
+}
+
+TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
+{
+    for (const char* argument : {"--help", "--version"}) {
+        SCOPED_TRACE(argument);
+        e2e::run_options options;
+        options.args = {argument};
+        options.stdout_file = "/dev/full";
+        EXPECT_TRUE(e2e::exited(dir.run(options), 1));
+    }
+}
+
+} // namespace
