@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix, checks that the programs, manual
+# pages, README and examples land where they belong, and runs the installed
+# programs on the example league.
+#   tests/install_check.sh BUILD_DIR SOURCE_DIR VERSION
+set -uo pipefail
+
+build=$1
+source_dir=$2
+version=$3
+prefix=$(mktemp -d)
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+
+failures=0
+fail() {
+  echo "install_check: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  fail "cmake --install failed"
+  exit 1
+fi
+
+same_file() { # installed path, source path
+  if [ ! -f "$prefix/$1" ]; then
+    fail "$1 was not installed"
+  elif ! cmp -s "$prefix/$1" "$source_dir/$2"; then
+    fail "$1 differs from $2"
+  fi
+}
+same_file share/man/man1/teamsheet.1 man/teamsheet.1
+same_file share/man/man1/teamsheet-roster.1 man/teamsheet-roster.1
+same_file share/doc/teamsheet/README.md README.md
+same_file share/doc/teamsheet/examples/riverside.txt examples/riverside.txt
+same_file share/doc/teamsheet/examples/league.dat examples/league.dat
+for program in teamsheet teamsheet-roster; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program was not installed"
+done
+[ $failures = 0 ] || exit 1
+
+expect() { # what, expected text, actual text
+  if [ "$2" != "$3" ]; then
+    fail "$1: expected"
+    printf '%s\n' "$2" | sed 's/^/  | /' >&2
+    echo "install_check: got" >&2
+    printf '%s\n' "$3" | sed 's/^/  | /' >&2
+  fi
+}
+
+expect "teamsheet --version" "teamsheet $version" "$("$prefix/bin/teamsheet" --version)"
+expect "teamsheet-roster --version" "teamsheet-roster $version" \
+  "$("$prefix/bin/teamsheet-roster" --version)"
+
+# The installed examples make a sheet; only its tactic letter is the clock's.
+cp "$prefix/share/doc/teamsheet/examples/riverside.txt" \
+   "$prefix/share/doc/teamsheet/examples/league.dat" "$work/"
+out=$(cd "$work" && env -i Prompt_To_Finish=0 "$prefix/bin/teamsheet" riverside 1)
+code=$?
+expect "teamsheet riverside 1: exit code" 0 "$code"
+expect "teamsheet riverside 1: output" "riversidesht.txt created successfully" "$out"
+sheet=$(sed '2s/^[A-Z]$/?/' "$work/riversidesht.txt" 2>/dev/null)
+expect "riversidesht.txt" "riverside
+?
+
+GK Adams
+DF Dale
+DF Grant
+DF Ellis
+DF Ford
+MF Jones
+MF Kerr
+MF Moss
+MF Nash
+FW Price
+FW Quinn
+
+GK Baker
+DF Hale
+DF Irwin
+MF Owen
+FW Shaw
+
+PK: Price
+SUB 5 13 DF IF MIN = 50
+SUB 9 15 MF IF MIN = 60" "$sheet"
+[ "$(wc -l <"$work/riversidesht.txt")" = 24 ] || fail "riversidesht.txt: not 24 lines"
+
+# The example roster is in the canonical layout already.
+if ! (cd "$work" && "$prefix/bin/teamsheet-roster" riverside) | cmp -s - "$work/riverside.txt"; then
+  fail "teamsheet-roster riverside does not give the example roster back"
+fi
+
+[ $failures = 0 ]
