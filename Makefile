@@ -1,28 +1,38 @@
-# A thin layer over CMake for the everyday commands; see README.md.
-BUILD ?= build
-ASAN_BUILD ?= build-asan
+# A thin layer over CMake for the everyday commands; see README.md. Every
+# build is a preset of CMakePresets.json, which also fixes its folder:
+# default (build/), debug (build-asan/), release (build-release/), fuzz
+# (build-fuzz/) and windows (build-windows/).
+BUILD := build
+ASAN_BUILD := build-asan
+RELEASE_BUILD := build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-WINDOWS_BUILD ?= build-windows
+WINDOWS_BUILD := build-windows
+PREFIX ?= /usr/local
 
-.PHONY: all build test test-sanitize demo bench clean windows test-windows fuzz
+.PHONY: all build test test-sanitize demo bench clean windows test-windows fuzz \
+        release install package package-windows
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+# A folder is configured once, and again after a change of the presets; the
+# touch marks that even when the cache came out unchanged.
+$(BUILD)/CMakeCache.txt: CMakePresets.json
+	cmake --preset default
+	@touch $@
 
 build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset default -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
-$(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTEAMSHEET_SANITIZE=ON
+$(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
+	cmake --preset debug
+	@touch $@
 
 test-sanitize: $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
 
 # Runs the program on the example roster in a scratch folder and shows the sheet.
 demo: build
@@ -36,24 +46,23 @@ bench: build
 	scripts/bench.sh $(BUILD)/teamsheet
 
 # The libFuzzer targets, built with clang++, each run for FUZZ_SECONDS.
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 
-$(FUZZ_BUILD)/CMakeCache.txt:
-	CXX=clang++ CC=clang cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTEAMSHEET_FUZZ=ON -DBUILD_TESTING=OFF
+$(FUZZ_BUILD)/CMakeCache.txt: CMakePresets.json
+	cmake --preset fuzz
+	@touch $@
 
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_roster fuzz_league fuzz_decimal fuzz_roundtrip
+	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Windows programs, cross-built with MinGW-w64 and linked statically. The
 # configure step runs every time, so that targets added since the last one
 # are known before they are named.
 windows:
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target teamsheet teamsheet-roster
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
 
 # The end-to-end and bad-input cases again, against teamsheet.exe under Wine.
 # Debian's wine64 keeps its loader outside PATH. The prefix lives in the build
@@ -73,14 +82,32 @@ $(WINE_PREFIX)/system.reg:
 test-windows: build windows $(WINE_PREFIX)/system.reg
 	$(WINE_ENV) $(WINESERVER) -p || true # already running is fine
 	status=0; \
-	$(WINE_ENV) TEAMSHEET_TEST_PROGRAM=$(abspath $(WINDOWS_BUILD))/teamsheet.exe \
-	  TEAMSHEET_TEST_WRAPPER=$(WINE64) TEAMSHEET_TEST_CRLF=1 \
-	  ctest --test-dir $(BUILD) -L '^(e2e|badinput)$$' --output-on-failure -j $(JOBS) || status=1; \
+	$(WINE_ENV) TEAMSHEET_TEST_WRAPPER=$(WINE64) ctest --preset windows -j $(JOBS) || status=1; \
 	$(BUILD)/teamsheet-roster examples/riverside | sed 's/$$/\r/' > $(WINDOWS_BUILD)/tidied-linux.txt; \
 	$(WINE_ENV) $(WINE64) $(WINDOWS_BUILD)/teamsheet-roster.exe examples/riverside \
 	  > $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
 	cmp $(WINDOWS_BUILD)/tidied-linux.txt $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
 	$(WINE_ENV) $(WINESERVER) -k; exit $$status
 
+# Installing and packaging use the release build; a package is made only
+# after the release build has passed its tests.
+$(RELEASE_BUILD)/CMakeCache.txt: CMakePresets.json
+	cmake --preset release
+	@touch $@
+
+release: $(RELEASE_BUILD)/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS)
+
+# DESTDIR, when set, is put in front of PREFIX, as packagers expect.
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
+
+package: release
+	ctest --preset release -j $(JOBS)
+	cpack --config $(RELEASE_BUILD)/CPackConfig.cmake -B $(RELEASE_BUILD)/packages
+
+package-windows: windows
+	cpack --config $(WINDOWS_BUILD)/CPackConfig.cmake -B $(WINDOWS_BUILD)/packages
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)

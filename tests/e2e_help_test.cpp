@@ -70,7 +70,7 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
         {{"--version", "1", "2"}, "Failed to open file --version.txt\n"},
         {{"--help", "--version", "x"}, "\nERROR!!\nIllegal input!"},
         {{"-h"}, "Failed to open file -h.txt\n"},
-        {{"--HELP"}, "Failed to open file --HELP.txt\n"},
+        {{"--Version"}, "Failed to open file --Version.txt\n"},
         {{"--help "}, "Failed to open file --help .txt\n"},
     };
     for (const name_case& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
         EXPECT_TRUE(e2e::exited(r, c.out.find("created") == std::string::npos ? 1 : 0));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
     }
-    EXPECT_EQ(dir.read("--helpsht.txt").substr(0, 7), "--help\n");
+    const std::string first_line = expect_text("--help\n");
+    EXPECT_EQ(dir.read("--helpsht.txt").substr(0, first_line.size()), first_line);
 }
 
 TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
