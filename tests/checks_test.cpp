@@ -61,27 +61,33 @@ void expect_codes(int (*check)(const char*), int32_t* setting, const std::vector
 TEST_F(Settings, TacticLetters)
 {
     extended_positions = 1; // must not matter
+    // clang-format off
     expect_codes(is_tactic, &tactic_7,
                  {{"A", false}, {"D", false}, {"C", false}, {"N", false}, {"L", false},
                   {"P", false}, {"T", false}, {"E", true}},
                  {"", "a", "e", "B", "Z", "AD", "A ", " A", "E ", "EE", "GK", "1"});
+    // clang-format on
 }
 
 TEST_F(Settings, PositionCodes)
 {
     tactic_7 = 1; // must not matter
+    // clang-format off
     expect_codes(is_position, &extended_positions,
                  {{"GK", false}, {"DF", false}, {"MF", false}, {"FW", false}, {"DM", true},
                   {"WB", true}, {"SK", true}, {"AM", true}},
                  {"", "gk", "Gk", "G", "GK ", "GKX", "OGK", "ST", "E", "dm"});
+    // clang-format on
 }
 
 TEST_F(Settings, OrderCodes)
 {
+    // clang-format off
     expect_codes(is_order, &extended_positions,
                  {{"OGK", false}, {"ODF", false}, {"OMF", false}, {"OFW", false}, {"OPL", false},
                   {"ODM", true}, {"OWB", true}, {"OSK", true}, {"OAM", true}},
                  {"", "GK", "DM", "ogk", "OGK ", "OGKX", "OPl", "O", "OAMX"});
+    // clang-format on
 }
 
 TEST_F(Settings, PlayerNumbersFollowMaxPlayerNum)
@@ -178,6 +184,7 @@ struct below_case {
 
 TEST(RandomBelow, ResultsAndDrawsForPinnedSeeds)
 {
+    // clang-format off
     const below_case cases[] = {
         {1, 0, 0, 1},           {1, 32767, 0, 1},         {7, 32767, 0, 1},
         {7, 32766, 32766 % 7, 1}, {7, 12345, 12345 % 7, 1}, {10000, 30000, 0, 1},
@@ -186,6 +193,7 @@ TEST(RandomBelow, ResultsAndDrawsForPinnedSeeds)
         {32768, 32767, 32767, 1}, {40000, 32767, 32767, 1}, {INT32_MAX, 123, 123, 1},
         {0, 5000, 0, 1},          {-1, 32767, 0, 1},        {INT32_MIN, 17, 0, 1},
     };
+    // clang-format on
     for (const below_case& c : cases) {
         uint32_t seed = seed_for_first_draw(c.first_draw);
         reference_generator reference{seed};

@@ -185,6 +185,7 @@ TEST(BadInput, RosterContents)
     std::string long_name = replaced(roster(), "Adams        ", "Adams" + std::string(295, 'y'));
     std::string lone_cr = replaced_all(roster(), "\n", "\r");
 
+    // clang-format off
     const bad_input_case cases[] = {
         {"binary garbage", [](const scratch_dir& d) { d.write("riverside.txt", garbage(4096, 7)); },
          run_1, no_wait, "", created, 0, riverside::empty_sheet},
@@ -210,12 +211,14 @@ TEST(BadInput, RosterContents)
         {"lone CR line ends", [&lone_cr](const scratch_dir& d) { d.write("riverside.txt", lone_cr); },
          run_1, no_wait, "", created, 0, riverside::empty_sheet},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }
 
 TEST(BadInput, LeagueFileContents)
 {
+    // clang-format off
     const bad_input_case cases[] = {
         {"league.dat is a directory: the real environment alone",
          [](const scratch_dir& d) {
@@ -259,6 +262,7 @@ TEST(BadInput, LeagueFileContents)
          [](const scratch_dir& d) { d.write("league.dat", "Fit_ZELL = 96" + std::string(98, '0') + "\n"); },
          run_1, no_wait, "", created, 0, riverside::fitness_sheet},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }
@@ -270,6 +274,7 @@ TEST(BadInput, SettingsFarOutOfRange)
     };
     auto no_league = [](const scratch_dir& d) { d.remove("league.dat"); };
 
+    // clang-format off
     const bad_input_case cases[] = {
         {"Fit_ZELL beyond 2^64 is held at the top: nobody is fit",
          league("Fit_ZELL = 99999999999999999999999\n"), run_1, no_wait, "", created, 0,
@@ -297,12 +302,14 @@ TEST(BadInput, SettingsFarOutOfRange)
         {"Prompt_To_Finish of 2^32 is held at the limit, not wrapped to 0", nullptr, run_1,
          {"Prompt_To_Finish=4294967296"}, "", created + press_enter, 0, riverside::fitness_sheet},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }
 
 TEST(BadInput, FilesThatAreNotWhatTheySeem)
 {
+    // clang-format off
     const bad_input_case cases[] = {
         {"the roster is a dangling link",
          [](const scratch_dir& d) {
@@ -340,12 +347,14 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
          riverside::with_roster_name(riverside::fitness_sheet, "my leagues/river side"), 0,
          "my leagues/river sidesht.txt"},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }
 
 TEST(BadInput, ConsoleInput)
 {
+    // clang-format off
     const bad_input_case cases[] = {
         // The name ends at the NUL byte as far as the file name goes.
         {"a NUL byte in the typed name", nullptr, {}, no_wait, std::string("river\0side\n1\n", 13),
@@ -357,6 +366,7 @@ TEST(BadInput, ConsoleInput)
         {"an option line of 100,000 digits is held at the limit", nullptr, {}, no_wait,
          "riverside\n" + std::string(100000, '9') + "\n", prompts + "\nERROR!!\nIllegal input!", 1, ""},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }
@@ -379,6 +389,7 @@ TEST(BadInput, UnreadableFiles)
             GTEST_SKIP() << "a file of mode 000 is readable here (running as root), so no file "
                             "can be made unreadable";
     }
+    // clang-format off
     const bad_input_case cases[] = {
         {"an unreadable roster",
          [](const scratch_dir& d) { mode_000_keeps_this_process_out(d, "riverside.txt"); }, run_1,
@@ -390,6 +401,7 @@ TEST(BadInput, UnreadableFiles)
          },
          run_1, {"Prompt_To_Finish=0", "Fit_ZELL=96"}, "", created, 0, riverside::ford_only_sheet},
     };
+    // clang-format on
     for (const bad_input_case& c : cases)
         run_case(c);
 }

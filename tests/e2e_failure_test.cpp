@@ -54,6 +54,7 @@ TEST_F(Failures, CommandLineRunsThatFail)
     dir.write("riverside\r.txt", riverside::example("riverside.txt"));
     dir.write(".txt", riverside::example("riverside.txt"));
 
+    // clang-format off
     struct failure_case {
         const char* what;
         std::vector<std::string> args;
@@ -84,6 +85,7 @@ TEST_F(Failures, CommandLineRunsThatFail)
         {"a line feed in the name", {"river\nside", "1"}, waits, name_line_break},
         {"a carriage return in the name", {"riverside\r", "1"}, waits, name_line_break},
     };
+    // clang-format on
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
         expect_failure(c.args, c.env, c.out);

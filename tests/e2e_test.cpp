@@ -366,6 +366,7 @@ TEST_F(Settings, LeagueFileThatIsADirectoryChangesNothing)
 TEST_F(Settings, PromptToFinishComesFromTheRealEnvironmentOnly)
 {
     const std::string waits = std::string(created) + "\nPress Enter.";
+    // clang-format off
     struct prompt_case {
         const char* what;
         std::vector<std::string> env;
@@ -381,6 +382,7 @@ TEST_F(Settings, PromptToFinishComesFromTheRealEnvironmentOnly)
         {"league.dat's 1 does not undo the environment's 0", {"Prompt_To_Finish=0"},
          "Prompt_To_Finish = 1\n", created},
     };
+    // clang-format on
     for (const prompt_case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.remove("league.dat");

@@ -130,9 +130,11 @@ const std::string example_2 =
     "Mid_C         29 ita  1  8 15  7 25 120  20   2 1710   3   0  18   6   9  22  14   5   7  12   0   1   3  92\n"
     "Forward_D     31 esp  1  4  7 16 40 260  18   4 1480   1   0  15   4   2   8  40  12   3  20   0   0   0  77\n";
 
+// clang-format off
 //                                 Age  St  Tk  Ps  Sh  Ag   KAb   TAb   PAb   SAb   Abl Gam Sub Min Mom Con Cls IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit aux
 const int_fields keeper_a_fields = {27, 16,  1,  2,  1, 30,  300,    0,   12,    0, -999, 10, -1, -1, -1, -1, -1, -1, 41,  0,  1,  0,  0,  0, 4, -1,  0,  0, 100, 0};
 const int_fields back_b_fields   = {23,  1, 14,  9,  6, 45,    0,  150,   80,   20, -999,  9, -1, -1, -1, -1, -1, -1,  0, 12,  5,  3,  1,  2, 16, -1, 2,  0,  85, 0};
+// clang-format on
 
 TEST(WriteRoster, WritesBothCanonicalExamplesByteForByte)
 {
@@ -140,9 +142,11 @@ TEST(WriteRoster, WritesBothCanonicalExamplesByteForByte)
                        make_player("Back_B", "esp", back_b_fields)}),
               example_1);
 
+    // clang-format off
     //                 Age St Tk  Ps  Sh  Ag   KAb   TAb   PAb   SAb  Abl Gam Sub   Min Mom Con Cls IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit aux
     const int_fields mid = {29, 1, 8, 15, 7, 25, -999, -999, -999, -999, 120, 20, 2, 1710, 3, 18, 6, 3, 0, 9, 22, 14, 5, 7, 12, -1, 0, 1, 92, 0};
     const int_fields fwd = {31, 1, 4, 7, 16, 40, -999, -999, -999, -999, 260, 18, 4, 1480, 1, 15, 4, 0, 0, 2, 8, 40, 12, 3, 20, -1, 0, 0, 77, 0};
+    // clang-format on
     EXPECT_EQ(written({make_player("Mid_C", "ita", mid), make_player("Forward_D", "esp", fwd)}),
               example_2);
 }
@@ -276,8 +280,10 @@ TEST(WriteRoster, ValuesThatFillTheirWidthStaySeparate)
 
 TEST(WriteRoster, WiderOptionalColumnsStaySeparate)
 {
+    // clang-format off
     //                  Age St Tk Ps Sh Ag   KAb   TAb   PAb   SAb Abl Gam  Sub    Min   Mom Con Cls   IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit aux
     const int_fields v = {29, 1, 8, 15, 7, 25, -999, -999, -999, -999, 1000, 20, 1000, 12345, 1000, 18, 6, 1000, 0, 9, 22, 14, 5, 7, 12, -1, 0, 1, 92, 0};
+    // clang-format on
     std::vector<std::string> lines = lines_of(written({make_player("Mid_C", "ita", v)}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2],

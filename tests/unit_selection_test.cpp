@@ -237,6 +237,7 @@ TEST(SelectSquad, RowOneAloneDecidesTheMode)
         int32_t row2_fit;
         const char* goalkeeper;
     };
+    // clang-format off
     const mode_case cases[] = {
         {-1, 10, "Second"}, // skill alone: Fit 10 is no bar
         {-5, 59, "Second"},
@@ -244,6 +245,7 @@ TEST(SelectSquad, RowOneAloneDecidesTheMode)
         {0, 10, ""},        // fitness mode: row 2 is below fit_min
         {61, 10, "First"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         unit::reset_players();
         unit::put_player(1, "First", 5, 0, 0, 0, 0, 0, c.row1_fit);
@@ -370,6 +372,7 @@ TEST(SubMinute, EveryBoundInBothModes)
         int64_t diff;
         int32_t minute;
     };
+    // clang-format off
     const minute_case cases[] = {
         {1, 200, 65},       {1, 199, 60},     {1, 150, 60},       {1, 149, 55}, {1, 100, 55},
         {1, 99, 50},        {1, 50, 50},      {1, 49, 45},        {1, 0, 45},   {1, -1, 45},
@@ -380,6 +383,7 @@ TEST(SubMinute, EveryBoundInBothModes)
         {0, INT64_MIN, 45},
         {2, 150, 65},       {2, 1, 55},       {-1, 49, 65},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(sub_minute(c.mode, c.diff), c.minute) << "mode " << c.mode << ", diff " << c.diff;
 }

@@ -222,6 +222,7 @@ TEST(ReadTokenLine, ByteOrderMarkSkippedOnlyAtFileStart)
         std::vector<std::string> tokens;
         long length;
     };
+    // clang-format off
     const bom_case cases[] = {
         {"\xEF\xBB\xBFName Age\n", true, {"Name", "Age"}, 8},
         {"\xEF\xBB\xBF\n", true, {}, 0},
@@ -232,6 +233,7 @@ TEST(ReadTokenLine, ByteOrderMarkSkippedOnlyAtFileStart)
         {"\xEF\xBB", true, {"\xEF\xBB"}, 2},
         {"\xEF\xEF\xBB\xBFx\n", true, {"\xEF\xEF\xBB\xBFx"}, 5}, // the mark must come first
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::FILE* in = unit::stream_of(c.text);
         ASSERT_NE(in, nullptr);

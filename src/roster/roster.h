@@ -8,6 +8,7 @@
 // One roster row. Optional fields hold their absent value when the roster has
 // no column for them: -1 for Sub, Min, Mom, Con, Cls, IBn, Mor and Fit, -999
 // for KAb, TAb, PAb, SAb and Abl. The other fields keep what they held.
+// clang-format off
 struct player {
     char Name[25];     // one token, up to 24 characters
     char aux_text[10]; // never read from a roster; carried by copy_player
@@ -43,6 +44,7 @@ struct player {
     int32_t Fit;       // -1 when absent; fitness for selection
     int32_t aux_int;   // never read from a roster; carried by copy_player
 };
+// clang-format on
 
 // Highest index of the players table.
 constexpr int last_player_index = 51;

@@ -22,8 +22,10 @@ struct roster_column {
     std::size_t text_size; // 0 for an integer field
 };
 
+// clang-format off
 #define TEXT_COLUMN(field) {#field, offsetof(player, field), sizeof(player::field)}
 #define INT_COLUMN(field) {#field, offsetof(player, field), 0}
+// clang-format on
 
 // The 31 columns that the reader knows, matched by exact name.
 const roster_column known_columns[] = {

@@ -21,6 +21,7 @@ const char short_header[] = "Name         Age Nat St Tk Ps Sh Ag Abl Gam ";
 const char long_header[] = "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam ";
 
 // The groups between the leading block and the Fit column, in file order.
+// clang-format off
 const column_group middle_groups[] = {
     {"Sub ", &player::Sub, 4, 1, {&player::Sub}},
     {" Min ", &player::Min, 5, 1, {&player::Min}},
@@ -33,6 +34,7 @@ const column_group middle_groups[] = {
       &player::Inj, &player::Sus}},
     // The label is Ibn, not IBn: that is how the layout has always spelt it.
     {" Ibn", &player::IBn, 4, 1, {&player::IBn}},
+// clang-format on
 };
 
 constexpr int num_middle_groups = sizeof middle_groups / sizeof middle_groups[0];
