@@ -138,7 +138,8 @@ bool check_sheet(const char* text, std::size_t length)
     }
     if (lines[21] != std::string("PK: ") + team_slots[12 - num_fw].name)
         return broken(target, "the penalty taker is not the first forward");
-    if (lines[22].rfind("SUB ", 0) != 0 || lines[23].rfind("SUB ", 0) != 0 || lines[22] == lines[23])
+    if (lines[22].rfind("SUB ", 0) != 0 || lines[23].rfind("SUB ", 0) != 0 ||
+        lines[22] == lines[23])
         return broken(target, "the two substitution lines are wrong");
     return true;
 }

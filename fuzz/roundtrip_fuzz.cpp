@@ -64,18 +64,19 @@ bool same_record(const player& a, const player& b)
     return std::strncmp(a.Name, b.Name, sizeof a.Name) == 0 &&
            std::strncmp(a.Nat, b.Nat, sizeof a.Nat) == 0 &&
            std::strncmp(a.aux_text, b.aux_text, sizeof a.aux_text) == 0 &&
-           std::memcmp(&a.Age, &b.Age, offsetof(player, aux_int) + sizeof a.aux_int -
-                                          offsetof(player, Age)) == 0;
+           std::memcmp(&a.Age, &b.Age,
+                       offsetof(player, aux_int) + sizeof a.aux_int - offsetof(player, Age)) == 0;
 }
 
 void show_record(const char* label, const player& p)
 {
-    std::fprintf(stderr, "%s: Name '%s' Nat '%s' Age %d St %d Tk %d Ps %d Sh %d Ag %d KAb %d TAb %d "
+    std::fprintf(stderr,
+                 "%s: Name '%s' Nat '%s' Age %d St %d Tk %d Ps %d Sh %d Ag %d KAb %d TAb %d "
                  "PAb %d SAb %d Abl %d Gam %d Sub %d Min %d Mom %d Con %d Cls %d IBn %d Sav %d "
                  "Ktk %d Kps %d Sht %d Gls %d Ass %d DP %d Mor %d Inj %d Sus %d Fit %d\n",
                  label, p.Name, p.Nat, p.Age, p.St, p.Tk, p.Ps, p.Sh, p.Ag, p.KAb, p.TAb, p.PAb,
-                 p.SAb, p.Abl, p.Gam, p.Sub, p.Min, p.Mom, p.Con, p.Cls, p.IBn, p.Sav, p.Ktk,
-                 p.Kps, p.Sht, p.Gls, p.Ass, p.DP, p.Mor, p.Inj, p.Sus, p.Fit);
+                 p.SAb, p.Abl, p.Gam, p.Sub, p.Min, p.Mom, p.Con, p.Cls, p.IBn, p.Sav, p.Ktk, p.Kps,
+                 p.Sht, p.Gls, p.Ass, p.DP, p.Mor, p.Inj, p.Sus, p.Fit);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ struct code_case {
     bool conditional; // accepted only while the setting is non-zero
 };
 
-void expect_codes(int (*check)(const char*), int32_t* setting, const std::vector<code_case>& accepted,
-                  const std::vector<const char*>& refused)
+void expect_codes(int (*check)(const char*), int32_t* setting,
+                  const std::vector<code_case>& accepted, const std::vector<const char*>& refused)
 {
     for (int32_t value : setting_values) {
         *setting = value;
@@ -98,9 +98,9 @@ TEST_F(Settings, PlayerNumbersFollowMaxPlayerNum)
         int expected;
     };
     const number_case cases[] = {
-        {16, 0, 0},  {16, 1, 1},  {16, 16, 1}, {16, 17, 0}, {16, -1, 0}, {16, INT32_MIN, 0},
-        {16, INT32_MAX, 0}, {11, 11, 1}, {11, 12, 0}, {22, 22, 1}, {22, 23, 0}, {0, 1, 0},
-        {-5, 1, 0},
+        {16, 0, 0},         {16, 1, 1},         {16, 16, 1}, {16, 17, 0}, {16, -1, 0},
+        {16, INT32_MIN, 0}, {16, INT32_MAX, 0}, {11, 11, 1}, {11, 12, 0}, {22, 22, 1},
+        {22, 23, 0},        {0, 1, 0},          {-5, 1, 0},
     };
     for (const number_case& c : cases) {
         max_player_num = c.max;
@@ -115,9 +115,9 @@ TEST(IsBlank, OnlySpacesTabsAndLineFeeds)
         int expected;
     };
     const blank_case cases[] = {
-        {"", 1},      {" ", 1},    {"\t", 1},  {"\n", 1},   {" \t\n", 1}, {"\n\n  \t", 1},
-        {"\r\n", 0},  {"\r", 0},   {"\v", 0},  {"\f", 0},   {" a", 0},    {"a ", 0},
-        {"  x  ", 0}, {"\t0", 0},  {"-", 0},
+        {"", 1},         {" ", 1},    {"\t", 1},    {"\n", 1},  {" \t\n", 1},
+        {"\n\n  \t", 1}, {"\r\n", 0}, {"\r", 0},    {"\v", 0},  {"\f", 0},
+        {" a", 0},       {"a ", 0},   {"  x  ", 0}, {"\t0", 0}, {"-", 0},
     };
     for (const blank_case& c : cases)
         EXPECT_EQ(is_blank(c.text), c.expected) << testing::PrintToString(std::string(c.text));
@@ -239,10 +239,9 @@ TEST(RandomChance, DrawsOnEveryCall)
         int draws;
     };
     const chance_case cases[] = {
-        {0, 0, 0, 1},         {-5, 0, 0, 1},        {INT32_MIN, 0, 0, 1},
-        {1, 0, 1, 1},         {1, 10000, 1, 1},     {1, 30000, 1, 1},
-        {1, 1, 0, 1},         {5000, 4999, 1, 1},   {5000, 5000, 0, 1},
-        {10000, 29999, 1, 1}, {INT32_MAX, 5, 1, 1}, {10000, 30001, 1, 2},
+        {0, 0, 0, 1},       {-5, 0, 0, 1},        {INT32_MIN, 0, 0, 1}, {1, 0, 1, 1},
+        {1, 10000, 1, 1},   {1, 30000, 1, 1},     {1, 1, 0, 1},         {5000, 4999, 1, 1},
+        {5000, 5000, 0, 1}, {10000, 29999, 1, 1}, {INT32_MAX, 5, 1, 1}, {10000, 30001, 1, 2},
         {0, 32767, 0, 2},
     };
     for (const chance_case& c : cases) {
@@ -291,7 +290,8 @@ TEST(BestSkill, LargestScoreWithTiesToTheEarlierSkill)
         // 32-bit scores would wrap here.
         {"overflow at the top", with_skills(INT32_MAX, 0, INT32_MAX - 1, INT32_MAX, 0, 0, 0, 0), 2},
         {"overflow at the bottom",
-         with_skills(INT32_MIN, 0, INT32_MIN, -1, INT32_MIN, INT32_MIN, INT32_MIN + 1, INT32_MIN), 1},
+         with_skills(INT32_MIN, 0, INT32_MIN, -1, INT32_MIN, INT32_MIN, INT32_MIN + 1, INT32_MIN),
+         1},
         {"largest possible on Sh",
          with_skills(INT32_MAX, INT32_MAX - 1, INT32_MAX, INT32_MAX - 1, INT32_MAX, INT32_MAX - 1,
                      INT32_MAX, INT32_MAX),

@@ -51,7 +51,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 std::string replaced_all(std::string text, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
@@ -70,15 +71,17 @@ std::string huge_roster(int lines)
     int row = 20;
     char line[256];
     for (; row <= 50; row++) {
-        std::snprintf(line, sizeof line,
-                      "Hurt%-9d 25 eng 20 20 20 20 30   0   0   0   0  10   0   0   0   0   0   0   0   1   0 100\n",
-                      row);
+        std::snprintf(
+            line, sizeof line,
+            "Hurt%-9d 25 eng 20 20 20 20 30   0   0   0   0  10   0   0   0   0   0   0   0   1   0 100\n",
+            row);
         text += line;
     }
     for (int n = row + 2; n <= lines; n++, row++) {
-        std::snprintf(line, sizeof line,
-                      "Star%-9d 25 eng 99 99 99 99 30   0   0   0   0  10   0   0   0   0   0   0   0   0   0 100\n",
-                      row);
+        std::snprintf(
+            line, sizeof line,
+            "Star%-9d 25 eng 99 99 99 99 30   0   0   0   0  10   0   0   0   0   0   0   0   0   0 100\n",
+            row);
         text += line;
     }
     return text;
@@ -90,7 +93,8 @@ std::map<std::string, std::string> tree_state(const scratch_dir& dir)
 {
     std::map<std::string, std::string> state;
     fs::path root = dir.path();
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
         // lexically: fs::relative would follow a link to its target
         std::string name = it->path().lexically_relative(root).string();
         if (it->is_symlink()) {
@@ -121,7 +125,8 @@ std::map<std::string, std::string> tree_state(const scratch_dir& dir)
         if (found == actual.end())
             problems += "\n  missing: " + name;
         else if (found->second != what)
-            problems += "\n  changed: " + name + ": " + e2e::same_bytes(what, found->second).message();
+            problems += "\n  changed: " + name + ": " +
+                        e2e::same_bytes(what, found->second).message();
     }
     for (const auto& [name, what] : actual) {
         if (expected.count(name) == 0)
@@ -140,8 +145,8 @@ struct bad_input_case {
     std::string input;
     std::string out;
     int code;
-    std::string sheet;   // the sheet expected, its tactic letter a '?'; empty: no sheet
-    int tactic_7 = 0;    // the setting the sheet's tactic letter was drawn under
+    std::string sheet; // the sheet expected, its tactic letter a '?'; empty: no sheet
+    int tactic_7 = 0;  // the setting the sheet's tactic letter was drawn under
     std::string sheet_file = "riversidesht.txt";
 };
 
@@ -181,7 +186,8 @@ TEST(BadInput, RosterContents)
     const std::string& fitness = riverside::fitness_sheet;
     std::string nul_roster = replaced(roster(), "Adams ", std::string("Ad\0ms ", 6));
     nul_roster = replaced(nul_roster, "\nBaker", std::string("\n\0\0\0\0 x\nBaker", 13));
-    std::string long_line = replaced(roster(), " 90\nBaker", " 90 " + std::string(100000, 'x') + "\nBaker");
+    std::string long_line = replaced(roster(), " 90\nBaker",
+                                     " 90 " + std::string(100000, 'x') + "\nBaker");
     std::string long_name = replaced(roster(), "Adams        ", "Adams" + std::string(295, 'y'));
     std::string lone_cr = replaced_all(roster(), "\n", "\r");
 

@@ -99,7 +99,8 @@ TEST_F(Failures, RosterNamesAtTheEdgeAreAccepted)
     dir.write("league.dat", "Fit_ZELL = 96\n");
     dir.write("leagues/league.dat", "Fit_ZELL = 90\n");
     const std::string name_197(197, 'n');
-    for (const std::string& name : {name_197, std::string("river side"), std::string("leagues/riverside")}) {
+    for (const std::string& name :
+         {name_197, std::string("river side"), std::string("leagues/riverside")}) {
         SCOPED_TRACE(name);
         dir.write(name + ".txt", riverside::example("riverside.txt"));
         auto expected_files = dir.snapshot();
@@ -107,7 +108,8 @@ TEST_F(Failures, RosterNamesAtTheEdgeAreAccepted)
         EXPECT_TRUE(e2e::exited(r, 0));
         EXPECT_TRUE(e2e::same_bytes(expect_text(name + "sht.txt created successfully\n"), r.out));
         std::string sheet = dir.read(name + "sht.txt");
-        EXPECT_TRUE(drawn_sheet(riverside::with_roster_name(riverside::ford_only_sheet, name), sheet, r));
+        EXPECT_TRUE(
+            drawn_sheet(riverside::with_roster_name(riverside::ford_only_sheet, name), sheet, r));
         expected_files[name + "sht.txt"] = sheet;
         EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
     }

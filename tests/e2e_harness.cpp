@@ -31,8 +31,8 @@ namespace e2e {
 namespace {
 
 // Variables a wrapper such as wine needs from the test's own environment.
-const char* const wrapper_variables[] = {"HOME", "PATH", "WINEPREFIX", "WINEDEBUG",
-                                         "WINEDLLOVERRIDES", "DISPLAY"};
+const char* const wrapper_variables[] = {
+    "HOME", "PATH", "WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "DISPLAY"};
 
 long long now_ms()
 {
@@ -118,15 +118,15 @@ void close_fd(int& fd)
 // The parent's side of one run: the child's pipes and the conversation.
 struct session {
     pid_t pid = -1;
-    int in = -1;   // write end of standard input, conversation only
+    int in = -1; // write end of standard input, conversation only
     int out = -1;
     int err = -1;
     const std::vector<input_step>* steps = nullptr;
-    std::size_t step = 0;           // next step to give
-    bool found = false;             // its after_output has appeared
+    std::size_t step = 0; // next step to give
+    bool found = false;   // its after_output has appeared
     long long found_at = 0;
     std::size_t search_from = 0;
-    std::string pending;            // text being written to standard input
+    std::string pending; // text being written to standard input
     std::size_t pending_done = 0;
 };
 
@@ -162,7 +162,8 @@ int advance(session& s, run_result& result)
 void write_pending(session& s, run_result& result)
 {
     while (s.in >= 0 && s.pending_done < s.pending.size()) {
-        ssize_t n = write(s.in, s.pending.data() + s.pending_done, s.pending.size() - s.pending_done);
+        ssize_t n = write(s.in, s.pending.data() + s.pending_done,
+                          s.pending.size() - s.pending_done);
         if (n > 0) {
             s.pending_done += static_cast<std::size_t>(n);
             continue;
@@ -171,7 +172,8 @@ void write_pending(session& s, run_result& result)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
-        result.input_fault = "the program stopped reading before it was given " + in_quotes(s.pending);
+        result.input_fault = "the program stopped reading before it was given " +
+                             in_quotes(s.pending);
         close_fd(s.in);
         return;
     }
@@ -502,8 +504,8 @@ std::string escaped(std::string_view bytes)
         return text;
     };
     return ::testing::AssertionFailure()
-           << "bytes differ at offset " << at << " (expected " << expected.size()
-           << " bytes, got " << actual.size() << "), from offset " << from << ":\n"
+           << "bytes differ at offset " << at << " (expected " << expected.size() << " bytes, got "
+           << actual.size() << "), from offset " << from << ":\n"
            << "  expected " << excerpt(expected) << "\n"
            << "  actual   " << excerpt(actual);
 }

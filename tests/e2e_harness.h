@@ -40,26 +40,26 @@ struct input_step {
 };
 
 struct run_options {
-    std::vector<std::string> args;         // after the program name
-    std::vector<std::string> env;          // NAME=VALUE: the whole environment
-    std::string input;                     // standard input: a file holding this text
-    std::vector<input_step> conversation;  // if not empty, standard input is a pipe
-                                           // fed by these steps and closed after them
-    int timeout_ms = 10000;                // then the program is killed: a hang
-    long max_file_bytes = -1;              // the program's file size limit; -1: none
-    std::string stdout_file;               // if not empty, standard output goes to this
-                                           // file (such as /dev/full), not into `out`
+    std::vector<std::string> args;        // after the program name
+    std::vector<std::string> env;         // NAME=VALUE: the whole environment
+    std::string input;                    // standard input: a file holding this text
+    std::vector<input_step> conversation; // if not empty, standard input is a pipe
+                                          // fed by these steps and closed after them
+    int timeout_ms = 10000;               // then the program is killed: a hang
+    long max_file_bytes = -1;             // the program's file size limit; -1: none
+    std::string stdout_file;              // if not empty, standard output goes to this
+                                          // file (such as /dev/full), not into `out`
 };
 
 struct run_result {
-    int exit_code = -1;       // -1 when the program did not exit normally
-    int signal = 0;           // the signal that ended it, 0 if none
-    bool hung = false;        // killed at the timeout
-    std::string out;          // standard output, every byte
-    std::string err;          // standard error, every byte
-    std::string input_fault;  // conversation: what went wrong, empty if nothing
-    std::time_t started = 0;  // clock seconds just before the start
-    std::time_t ended = 0;    // and just after the end
+    int exit_code = -1;      // -1 when the program did not exit normally
+    int signal = 0;          // the signal that ended it, 0 if none
+    bool hung = false;       // killed at the timeout
+    std::string out;         // standard output, every byte
+    std::string err;         // standard error, every byte
+    std::string input_fault; // conversation: what went wrong, empty if nothing
+    std::time_t started = 0; // clock seconds just before the start
+    std::time_t ended = 0;   // and just after the end
 };
 
 // A fresh directory that is the program's working directory, removed with
@@ -89,7 +89,7 @@ public:
     run_result run(const run_options& options) const;
 
 private:
-    std::string root_;  // holds work_ and the standard input file, beside each other
+    std::string root_; // holds work_ and the standard input file, beside each other
     std::string work_;
 };
 

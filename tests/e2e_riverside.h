@@ -227,20 +227,23 @@ inline std::vector<draw> possible_draws(const e2e::run_result& result, int tacti
 
 // The sheet is `expected` (line 2 a '?') with the tactic letter of one of the
 // seeds that the run can have used.
-inline ::testing::AssertionResult drawn_sheet(const std::string& expected, const std::string& actual,
+inline ::testing::AssertionResult drawn_sheet(const std::string& expected,
+                                              const std::string& actual,
                                               const e2e::run_result& result, int tactic_7 = 0)
 {
     std::size_t letter_at = expected.find('\n') + 1;
     std::size_t actual_at = e2e::expect_text(expected.substr(0, letter_at)).size();
     if (actual.size() <= actual_at)
-        return ::testing::AssertionFailure() << "the sheet is cut short: \"" << e2e::escaped(actual) << "\"";
+        return ::testing::AssertionFailure()
+               << "the sheet is cut short: \"" << e2e::escaped(actual) << "\"";
     char letter = actual[actual_at];
     std::string allowed;
     for (const draw& d : possible_draws(result, tactic_7, 1))
         allowed += d.letter;
     if (allowed.find(letter) == std::string::npos)
-        return ::testing::AssertionFailure() << "tactic letter '" << e2e::escaped(std::string(1, letter))
-                                             << "' where the clock gives \"" << allowed << "\"";
+        return ::testing::AssertionFailure()
+               << "tactic letter '" << e2e::escaped(std::string(1, letter))
+               << "' where the clock gives \"" << allowed << "\"";
     std::string filled = expected;
     filled[letter_at] = letter;
     return e2e::same_bytes(e2e::expect_text(filled), actual);

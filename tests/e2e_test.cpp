@@ -42,7 +42,8 @@ std::string join(const std::vector<std::string>& parts, const std::string& betwe
 
 void replace_all(std::string& text, const std::string& from, const std::string& to)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
 
@@ -84,33 +85,42 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
         {"tabs between the columns",
          map_lines(roster, [](std::string l) { return join(words(l), "\t"); }),
          riverside::fitness_sheet},
-        {"the columns in reverse order", map_lines(roster, [](std::string l) {
-             std::vector<std::string> w = words(l);
-             return join({w.rbegin(), w.rend()}, " ");
-         }),
+        {"the columns in reverse order",
+         map_lines(roster,
+                   [](std::string l) {
+                       std::vector<std::string> w = words(l);
+                       return join({w.rbegin(), w.rend()}, " ");
+                   }),
          riverside::fitness_sheet},
-        {"no Fit column", map_lines(roster, [](std::string l) {
-             std::vector<std::string> w = words(l);
-             if (w.size() > 1)
-                 w.pop_back();
-             return join(w, " ");
-         }),
+        {"no Fit column",
+         map_lines(roster,
+                   [](std::string l) {
+                       std::vector<std::string> w = words(l);
+                       if (w.size() > 1)
+                           w.pop_back();
+                       return join(w, " ");
+                   }),
          riverside::skill_sheet},
         // A cut line would leave Adams without his values and make a
         // player of the rest.
-        {"a row of 400 characters", map_lines(roster, [](std::string l) {
-             if (l.starts_with("Adams"))
-                 l.insert(5, 400 - l.size(), ' ');
-             return l;
-         }),
+        {"a row of 400 characters",
+         map_lines(roster,
+                   [](std::string l) {
+                       if (l.starts_with("Adams"))
+                           l.insert(5, 400 - l.size(), ' ');
+                       return l;
+                   }),
          riverside::fitness_sheet},
-        {"blank lines and a short line between the rows", map_lines(roster, [](std::string l) {
-             if (!l.starts_with("Jones"))
-                 return l;
-             std::string lines = "\n   \nStar 20 eng 99 99 99 99 30 0 0 0 0 1 0 0 0 0 0 0\n";
-             lines += l;
-             return lines;
-         }),
+        {"blank lines and a short line between the rows",
+         map_lines(
+             roster,
+             [](std::string l) {
+                 if (!l.starts_with("Jones"))
+                     return l;
+                 std::string lines = "\n   \nStar 20 eng 99 99 99 99 30 0 0 0 0 1 0 0 0 0 0 0\n";
+                 lines += l;
+                 return lines;
+             }),
          riverside::fitness_sheet},
         {"a name of 24 characters", long_name, long_name_sheet},
         {"an empty file", "", riverside::empty_sheet},
@@ -121,11 +131,13 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
         {"a Ctrl-Z line before the first row",
          roster.substr(0, roster.find("Adams")) + "\x1A\n" + roster.substr(roster.find("Adams")),
          e2e::windows_program() ? riverside::empty_sheet : riverside::fitness_sheet},
-        {"Fit -1 in the first row ranks every row by skill", map_lines(roster, [](std::string l) {
-             if (l.starts_with("Adams"))
-                 l.replace(l.size() - 2, 2, "-1");
-             return l;
-         }),
+        {"Fit -1 in the first row ranks every row by skill",
+         map_lines(roster,
+                   [](std::string l) {
+                       if (l.starts_with("Adams"))
+                           l.replace(l.size() - 2, 2, "-1");
+                       return l;
+                   }),
          riverside::skill_sheet},
     };
     for (const roster_case& c : cases) {
@@ -216,10 +228,10 @@ TEST_F(Riverside, OptionTwoLaysOutTheDrawnFormation)
     }
     EXPECT_EQ(lines[21], "PK: " + names[static_cast<std::size_t>(11 - drawn->num_fw)]);
 
-    const std::string forms[3] = {
-        "SUB " + std::to_string(drawn->num_df + 1) + " 13 DF IF MIN = ",
-        "SUB " + std::to_string(drawn->num_df + drawn->num_mf + 1) + " 15 MF IF MIN = ",
-        "SUB 11 16 FW IF MIN = "};
+    const std::string forms[3] = {"SUB " + std::to_string(drawn->num_df + 1) + " 13 DF IF MIN = ",
+                                  "SUB " + std::to_string(drawn->num_df + drawn->num_mf + 1) +
+                                      " 15 MF IF MIN = ",
+                                  "SUB 11 16 FW IF MIN = "};
     int form_of[2] = {-1, -1};
     for (std::size_t i = 0; i < 2; i++) {
         const std::string& line = lines[22 + i];
@@ -272,7 +284,9 @@ TEST_F(Settings, FitZellSetsTheFitnessThreshold)
         {"96 keeps out all but Ford", {"Fit_ZELL=96"}, nullptr, &riverside::ford_only_sheet},
         {"90 admits Fit 90, not 88", {"Fit_ZELL=90"}, nullptr, &riverside::fit_90_sheet},
         {"not a number counts as 0", {"Fit_ZELL=abc"}, nullptr, &riverside::all_fit_sheet},
-        {"2^32 + 60 is held at the 32-bit limit", {"Fit_ZELL=4294967356"}, nullptr,
+        {"2^32 + 60 is held at the 32-bit limit",
+         {"Fit_ZELL=4294967356"},
+         nullptr,
          &riverside::empty_sheet},
         {"league.dat overrides the environment", {"Fit_ZELL=96"}, example_league.c_str(), &fitness},
         {"set in league.dat alone", {}, "Fit_ZELL = 96\n", &riverside::ford_only_sheet},
@@ -289,8 +303,10 @@ TEST_F(Settings, LetterCaseOfSettingNamesFollowsThePlatform)
     check({
         {"fit_zell in the environment", {"fit_zell=96"}, nullptr, ford_if_folded},
         {"FIT_ZELL in league.dat", {}, "FIT_ZELL = 96\n", ford_if_folded},
-        {"league.dat's fit_zell after the environment's Fit_ZELL", {"Fit_ZELL=96"},
-         "fit_zell = 60\n", ford_unless_folded},
+        {"league.dat's fit_zell after the environment's Fit_ZELL",
+         {"Fit_ZELL=96"},
+         "fit_zell = 60\n",
+         ford_unless_folded},
     });
 }
 
@@ -301,8 +317,11 @@ TEST_F(Settings, TacticSevenDecidesWhetherEIsDrawn)
         {"1 from the environment", {"Tactic_7=1"}, nullptr, &fitness, 1},
         {"2 is not 1", {"Tactic_7=2"}, nullptr, &fitness, 2},
         {"2^32 + 1 is held at the 32-bit limit", {"Tactic_7=4294967297"}, nullptr, &fitness, 2},
-        {"league.dat's 0 overrides the environment's 1", {"Tactic_7=1"}, example_league.c_str(),
-         &fitness, 0},
+        {"league.dat's 0 overrides the environment's 1",
+         {"Tactic_7=1"},
+         example_league.c_str(),
+         &fitness,
+         0},
         {"1 from league.dat", {"Tactic_7=0"}, "Tactic_7 = 1\n", &fitness, 1},
     });
 }
@@ -331,16 +350,26 @@ TEST_F(Settings, LeagueFileEntries)
     check({
         {"tabs, leading blanks, extra words", {}, "  Fit_ZELL\t=\t96  and more words\n", &counted},
         {"CR LF line ends", {}, "League\r\nFit_ZELL = 96\r\n", &counted},
-        {"a byte-order mark before the first key", {}, "\xEF\xBB\xBF" "Fit_ZELL = 96\n", &counted},
+        {"a byte-order mark before the first key",
+         {},
+         "\xEF\xBB\xBF"
+         "Fit_ZELL = 96\n",
+         &counted},
         {"the last entry wins", {}, "Fit_ZELL = 96\nFit_ZELL = 60\n", &fitness},
         {"a marker alone opens the abbreviations", {}, "Abbrevations:\nFit_ZELL = 96\n", &fitness},
-        {"the marker with an entry of its own", {}, "Abbrevations: = on\nFit_ZELL = 96\n",
+        {"the marker with an entry of its own",
+         {},
+         "Abbrevations: = on\nFit_ZELL = 96\n",
          &fitness},
         {"a marker in other letter case is a key", {}, "abbrevations:\nFit_ZELL = 96\n", &counted},
-        {"a line without its value takes none of the line before", {},
-         "Tactic_7 = 96\nFit_ZELL =\n", &fitness},
-        {"a key alone takes no sign or value of the line before", {},
-         "Tactic_7 = 96\nFit_ZELL\n", &fitness},
+        {"a line without its value takes none of the line before",
+         {},
+         "Tactic_7 = 96\nFit_ZELL =\n",
+         &fitness},
+        {"a key alone takes no sign or value of the line before",
+         {},
+         "Tactic_7 = 96\nFit_ZELL\n",
+         &fitness},
         {"an equals sign joined to the value", {}, "Fit_ZELL =96\n", &fitness},
         {"a key holding an equals sign", {}, "Fit_ZELL=96 = 1\n", &fitness},
         {"a colon for the sign", {}, "Fit_ZELL : 96\n", &fitness},

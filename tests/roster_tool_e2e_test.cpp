@@ -64,8 +64,9 @@ public:
     {
         std::map<std::string, std::string> all;
         for (const fs::directory_entry& entry : fs::directory_iterator(work()))
-            all[entry.path().filename().string()] =
-                entry.is_regular_file() ? file_bytes(entry.path()) : "<dir>";
+            all[entry.path().filename().string()] = entry.is_regular_file()
+                                                        ? file_bytes(entry.path())
+                                                        : "<dir>";
         return all;
     }
 
@@ -280,7 +281,8 @@ TEST(RosterTool, ReportsAFullStandardOutput)
     dir.write("riverside.txt", edited_roster);
     tool_result result = dir.run({"riverside"}, "/dev/full");
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err, "teamsheet-roster: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(result.err,
+              "teamsheet-roster: cannot write standard output: No space left on device\n");
 }
 
 } // namespace

@@ -25,9 +25,9 @@ player make_player(const char* name, const char* nat, const int_fields& v)
     player p{};
     std::snprintf(p.Name, sizeof p.Name, "%s", name);
     std::snprintf(p.Nat, sizeof p.Nat, "%s", nat);
-    int32_t* fields[30] = {&p.Age, &p.St,  &p.Tk,  &p.Ps,  &p.Sh,  &p.Ag,  &p.KAb, &p.TAb,
-                           &p.PAb, &p.SAb, &p.Abl, &p.Gam, &p.Sub, &p.Min, &p.Mom, &p.Con,
-                           &p.Cls, &p.IBn, &p.Sav, &p.Ktk, &p.Kps, &p.Sht, &p.Gls, &p.Ass,
+    int32_t* fields[30] = {&p.Age, &p.St,  &p.Tk,  &p.Ps,  &p.Sh,  &p.Ag,     &p.KAb, &p.TAb,
+                           &p.PAb, &p.SAb, &p.Abl, &p.Gam, &p.Sub, &p.Min,    &p.Mom, &p.Con,
+                           &p.Cls, &p.IBn, &p.Sav, &p.Ktk, &p.Kps, &p.Sht,    &p.Gls, &p.Ass,
                            &p.DP,  &p.Mor, &p.Inj, &p.Sus, &p.Fit, &p.aux_int};
     for (int i = 0; i < 30; i++)
         *fields[i] = v[static_cast<std::size_t>(i)];
@@ -178,14 +178,14 @@ TEST(WriteRoster, OneLayoutForRecordsThatDiffer)
     int_fields with_fit = back_b_fields; // Fit 85, Sub an out-of-range -7
     with_fit[12] = -7;
 
-    EXPECT_EQ(written({make_player("Keeper_A", "ita", with_sub),
-                       make_player("Back_B", "esp", with_con),
-                       make_player("Third_C", "esp", with_fit)}),
-              "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sub Sav Con Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
-              "-------------------------------------------------------------------------------------------------------\n"
-              "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10   3  41  -1   0   1   0   0   0   4   0   0  -1\n"
-              "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9  -1   0   7  12   5   3   1   2  16   2   0  -1\n"
-              "Third_C       23 esp  1 14  9  6 45   0 150  80  20   9  -1   0  -1  12   5   3   1   2  16   2   0  85\n");
+    EXPECT_EQ(
+        written({make_player("Keeper_A", "ita", with_sub), make_player("Back_B", "esp", with_con),
+                 make_player("Third_C", "esp", with_fit)}),
+        "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sub Sav Con Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+        "-------------------------------------------------------------------------------------------------------\n"
+        "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10   3  41  -1   0   1   0   0   0   4   0   0  -1\n"
+        "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9  -1   0   7  12   5   3   1   2  16   2   0  -1\n"
+        "Third_C       23 esp  1 14  9  6 45   0 150  80  20   9  -1   0  -1  12   5   3   1   2  16   2   0  85\n");
 }
 
 // Without Fit every line ends with the bare line end, right after Sus, or
@@ -194,8 +194,10 @@ TEST(WriteRoster, LinesWithoutFitEndAfterTheLastColumn)
 {
     int_fields no_fit = keeper_a_fields;
     no_fit[28] = -1;
-    const std::string head = "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus";
-    const std::string row = "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0";
+    const std::string head =
+        "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus";
+    const std::string row =
+        "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0";
 
     EXPECT_EQ(written({make_player("Keeper_A", "ita", no_fit)}),
               head + "\n" + std::string(91, '-') + "\n" + row + "\n");
@@ -209,20 +211,20 @@ TEST(WriteRoster, LinesWithoutFitEndAfterTheLastColumn)
 TEST(WriteRoster, LeadingFormFollowsTheFirstRecord)
 {
     int_fields short_a = keeper_a_fields;
-    short_a[10] = 55; // Abl present: the short form
+    short_a[10] = 55;                  // Abl present: the short form
     int_fields long_b = back_b_fields; // Abl absent, abilities present
 
-    EXPECT_EQ(written({make_player("Keeper_A", "ita", short_a),
-                       make_player("Back_B", "esp", long_b)}),
-              "Name         Age Nat St Tk Ps Sh Ag Abl Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
-              "-----------------------------------------------------------------------------------\n"
-              "Keeper_A      27 ita 16  1  2  1 30  55  10  41   0   1   0   0   0   4   0   0 100\n"
-              "Back_B        23 esp  1 14  9  6 45 -999   9   0  12   5   3   1   2  16   2   0  85\n");
+    EXPECT_EQ(
+        written({make_player("Keeper_A", "ita", short_a), make_player("Back_B", "esp", long_b)}),
+        "Name         Age Nat St Tk Ps Sh Ag Abl Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+        "-----------------------------------------------------------------------------------\n"
+        "Keeper_A      27 ita 16  1  2  1 30  55  10  41   0   1   0   0   0   4   0   0 100\n"
+        "Back_B        23 esp  1 14  9  6 45 -999   9   0  12   5   3   1   2  16   2   0  85\n");
 
     // The other way round: record 1 chooses the long form and a later Abl is
     // not written.
-    std::string text = written({make_player("Back_B", "esp", long_b),
-                                make_player("Keeper_A", "ita", short_a)});
+    std::string text = written(
+        {make_player("Back_B", "esp", long_b), make_player("Keeper_A", "ita", short_a)});
     EXPECT_EQ(lines_of(text)[0], lines_of(example_1)[0]);
     EXPECT_EQ(lines_of(text)[3], lines_of(example_1)[2]);
 }
@@ -235,7 +237,7 @@ TEST(WriteRoster, ValuesThatFillTheirWidthStaySeparate)
         const char* what;
         const char* name;
         const char* nat;
-        int field;     // index into int_fields, or -1
+        int field; // index into int_fields, or -1
         int32_t value;
         const char* row;
     };
@@ -286,8 +288,9 @@ TEST(WriteRoster, WiderOptionalColumnsStaySeparate)
     // clang-format on
     std::vector<std::string> lines = lines_of(written({make_player("Mid_C", "ita", v)}));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2],
-              "Mid_C         29 ita  1  8 15  7 25 1000  20 1000 12345 1000   0  18   6   9  22  14   5   7  12   0   1 1000  92");
+    EXPECT_EQ(
+        lines[2],
+        "Mid_C         29 ita  1  8 15  7 25 1000  20 1000 12345 1000   0  18   6   9  22  14   5   7  12   0   1 1000  92");
     EXPECT_EQ(tokens_of(lines[2]).size(), tokens_of(lines[0]).size());
 }
 
@@ -298,8 +301,8 @@ TEST(WriteRoster, WiderOptionalColumnsStaySeparate)
 player after_round_trip(const player& first, bool short_form)
 {
     player p = first;
-    p.Mor = -1;      // never written
-    p.IBn = -1;      // written under the label Ibn, which names no column
+    p.Mor = -1; // never written
+    p.IBn = -1; // written under the label Ibn, which names no column
     if (p.Name[0] == '\0')
         std::snprintf(p.Name, sizeof p.Name, "-");
     if (p.Nat[0] == '\0')
@@ -334,7 +337,8 @@ void check_round_trip(const std::string& roster, int expected_players)
     for (int i = 1; i <= n; i++) {
         auto index = static_cast<std::size_t>(i);
         EXPECT_EQ(describe(second[index]), describe(after_round_trip(first[index], short_form)))
-            << "record " << i << " of\n" << once;
+            << "record " << i << " of\n"
+            << once;
     }
 
     std::string twice = written(second.data(), n);
@@ -449,8 +453,10 @@ TEST(RosterRoundTrip, RandomTablesWithinTheFormatLimits)
         ASSERT_EQ(read_text(once, read_once), n) << once;
         for (int i = 1; i <= n; i++) {
             auto index = static_cast<std::size_t>(i);
-            ASSERT_EQ(describe(read_once[index]), describe(after_round_trip(table[index], short_form)))
-                << "round " << round << ", record " << i << " of\n" << once;
+            ASSERT_EQ(describe(read_once[index]),
+                      describe(after_round_trip(table[index], short_form)))
+                << "round " << round << ", record " << i << " of\n"
+                << once;
         }
         std::vector<player> read_twice;
         ASSERT_EQ(read_text(written(read_once.data(), n), read_twice), n);

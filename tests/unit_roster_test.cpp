@@ -152,7 +152,8 @@ TEST(ReadRoster, DuplicateColumnKeepsTheLaterValue)
 
 TEST(ReadRoster, SeparatorLineIsDroppedWhateverItHolds)
 {
-    std::string text = std::string("Name Age\n") + row({"Lost", "20"}, 19) + row({"Kept", "21"}, 19);
+    std::string text = std::string("Name Age\n") + row({"Lost", "20"}, 19) +
+                       row({"Kept", "21"}, 19);
     roster_table t;
     ASSERT_EQ(read_text(text, t.records, 50).count, 1);
     EXPECT_STREQ(t.records[1].Name, "Kept");
@@ -160,9 +161,9 @@ TEST(ReadRoster, SeparatorLineIsDroppedWhateverItHolds)
 
 TEST(ReadRoster, ShortRowsTakeNoIndexButResetTheOptionalFields)
 {
-    std::string text = std::string(example_header) + separator + "\n" +
-                       row({"Short", "1"}, 18) + "   \t\n" + row({"Player", "2"}, 19) +
-                       row({"Short2", "3"}, 18) + row({"Next", "4"}, 19) + row({"Tail", "5"}, 10);
+    std::string text = std::string(example_header) + separator + "\n" + row({"Short", "1"}, 18) +
+                       "   \t\n" + row({"Player", "2"}, 19) + row({"Short2", "3"}, 18) +
+                       row({"Next", "4"}, 19) + row({"Tail", "5"}, 10);
     roster_table t;
     t.records[3].Fit = 77;
     t.records[3].Age = 66;
@@ -372,7 +373,7 @@ TEST(ReadRoster, HeaderNamesMatchWholeAndExactly)
         {"AGE", 0},
         {"Age:", 0},
         {"AgeAgeAge", 0},
-        {"AgeAgeAgeA", 0},                        // 10 characters
+        {"AgeAgeAgeA", 0}, // 10 characters
         {"Ageeeeeeeeeeeeeeeeeeeeeeeeeeeeee", 0},
     };
     for (const auto& c : cases) {
@@ -400,7 +401,8 @@ TEST(ReadRoster, BlankFirstLineNamesNoColumnYetRowsCount)
 TEST(ReadRoster, ByteOrderMarkBeforeTheHeaderIsSkipped)
 {
     roster_table t;
-    std::string text = std::string("\xEF\xBB\xBF") + std::string("Name Age\n") + separator + row({"Bom", "3"}, 19);
+    std::string text = std::string("\xEF\xBB\xBF") + std::string("Name Age\n") + separator +
+                       row({"Bom", "3"}, 19);
     ASSERT_EQ(read_text(text, t.records, 50).count, 1);
     EXPECT_STREQ(t.records[1].Name, "Bom");
 

@@ -64,24 +64,23 @@ TEST(LoadLeague, EntriesAreThreeTokensWithALoneEqualsSign)
 {
     unit::scratch_dir dir;
     const std::initializer_list<env_expectation> expected = {
-        {"UT_A", "1"}, {"UT_B", "7"}, {"UT_C", "75"}, {"UT_D", nullptr},
+        {"UT_A", "1"},     {"UT_B", "7"},     {"UT_C", "75"},    {"UT_D", nullptr},
         {"UT_E", nullptr}, {"UT_F", nullptr}, {"UT_G", nullptr}, {"UT_H", "11"},
-        {"UT_I", nullptr}, {"UT_J", "x"}, {"UT_K", "a=b"}, {"free", nullptr},
+        {"UT_I", nullptr}, {"UT_J", "x"},     {"UT_K", "a=b"},   {"free", nullptr},
     };
     unset_all(expected);
-    unit::write_file("league.dat",
-                     "UT_A = 1\n"
-                     "UT_B\t=\t7\n"
-                     "UT_C = 75 and more words\n"
-                     "UT_D : 7\n"
-                     "UT_E =8\n"
-                     "UT_F= 9\n"
-                     "UT_G=10\n"
-                     "  \t UT_H   =    11\n"
-                     "UT_I == 12\n"
-                     "UT_J = x y\n"
-                     "UT_K = a=b\n"
-                     "free text = here\n");
+    unit::write_file("league.dat", "UT_A = 1\n"
+                                   "UT_B\t=\t7\n"
+                                   "UT_C = 75 and more words\n"
+                                   "UT_D : 7\n"
+                                   "UT_E =8\n"
+                                   "UT_F= 9\n"
+                                   "UT_G=10\n"
+                                   "  \t UT_H   =    11\n"
+                                   "UT_I == 12\n"
+                                   "UT_J = x y\n"
+                                   "UT_K = a=b\n"
+                                   "free text = here\n");
     load_league_settings();
     expect_env(expected);
     unset_all(expected);
@@ -91,21 +90,21 @@ TEST(LoadLeague, MarkerOpensTheAbbreviationSectionForGood)
 {
     unit::scratch_dir dir;
     const std::initializer_list<env_expectation> expected = {
-        {"abbrevations:", "lower"},    {"Abbrevations", "nocolon"}, {"UT_M", "before"},
-        {"abbr_Abbrevations:", "on"},  {"abbr_UT_M", "after"},      {"abbr_UT_N", "3"},
-        {"UT_N", nullptr},             {"Abbrevations:", nullptr},  {"abbr_UT_O", "4"},
-        {"abbr_abbr_UT_O", nullptr},
+        {"abbrevations:", "lower"}, {"Abbrevations", "nocolon"},
+        {"UT_M", "before"},         {"abbr_Abbrevations:", "on"},
+        {"abbr_UT_M", "after"},     {"abbr_UT_N", "3"},
+        {"UT_N", nullptr},          {"Abbrevations:", nullptr},
+        {"abbr_UT_O", "4"},         {"abbr_abbr_UT_O", nullptr},
     };
     unset_all(expected);
-    unit::write_file("league.dat",
-                     "abbrevations: = lower\n"
-                     "Abbrevations = nocolon\n"
-                     "UT_M = before\n"
-                     "Abbrevations: = on\n"
-                     "UT_M = after\n"
-                     "UT_N = 3\n"
-                     "Abbrevations:\n"
-                     "UT_O = 4\n");
+    unit::write_file("league.dat", "abbrevations: = lower\n"
+                                   "Abbrevations = nocolon\n"
+                                   "UT_M = before\n"
+                                   "Abbrevations: = on\n"
+                                   "UT_M = after\n"
+                                   "UT_N = 3\n"
+                                   "Abbrevations:\n"
+                                   "UT_O = 4\n");
     load_league_settings();
     expect_env(expected);
     unset_all(expected);
@@ -146,10 +145,14 @@ TEST(LoadLeague, CarriageReturnsAndByteOrderMark)
 {
     unit::scratch_dir dir;
     const std::initializer_list<env_expectation> expected = {
-        {"UT_BOM", "1"}, {"UT_S", "9"}, {"UT_T", "5"}, {"UT_U", "6"},
+        {"UT_BOM", "1"},
+        {"UT_S", "9"},
+        {"UT_T", "5"},
+        {"UT_U", "6"},
     };
     unset_all(expected);
-    unit::write_file("league.dat", "\xEF\xBB\xBFUT_BOM = 1\r\nUT_S = 9\r\nUT_T\r=\r5\r\n\r\nUT_U = 6");
+    unit::write_file("league.dat",
+                     "\xEF\xBB\xBFUT_BOM = 1\r\nUT_S = 9\r\nUT_T\r=\r5\r\n\r\nUT_U = 6");
     load_league_settings();
     expect_env(expected);
     unset_all(expected);
@@ -164,7 +167,7 @@ TEST(LoadLeague, CarriageReturnsAndByteOrderMark)
 TEST(LoadLeague, ShortLinesAddNothingAndReuseNoToken)
 {
     const char* files[] = {
-        "UT_V =\n",                                       // first line: nothing earlier
+        "UT_V =\n", // first line: nothing earlier
         "UT_W = 5\nUT_V =\n",
         "UT_W = 5\nUT_V\n",
         "UT_W = 5\n=\nUT_V\n",
@@ -209,11 +212,14 @@ TEST(LoadLeague, LimitsOfTheFormatAtAndPastTheLimit)
         {"line of 500", padded("UT_L = 1", 500) + "\n", "UT_L", none},
         {"key of 99", key99 + " = 1\n", key99, "1"},
         {"key of 100", key100 + " = 1\n", key100, none},
-        {"value of 99", std::string("UT_L = ") + std::string(99, 'v') + "\n", "UT_L", std::string(99, 'v')},
+        {"value of 99", std::string("UT_L = ") + std::string(99, 'v') + "\n", "UT_L",
+         std::string(99, 'v')},
         {"value of 100", std::string("UT_L = ") + std::string(100, 'v') + "\n", "UT_L", none},
-        {"entry of 199", "Abbrevations:\n" + key99 + std::string(" = ") + std::string(94, 'v') + "\n",
+        {"entry of 199",
+         "Abbrevations:\n" + key99 + std::string(" = ") + std::string(94, 'v') + "\n",
          "abbr_" + key99, std::string(94, 'v')},
-        {"entry of 200", "Abbrevations:\n" + key99 + std::string(" = ") + std::string(95, 'v') + "\n",
+        {"entry of 200",
+         "Abbrevations:\n" + key99 + std::string(" = ") + std::string(95, 'v') + "\n",
          "abbr_" + key99, none},
     };
     for (const auto& c : cases) {

@@ -55,8 +55,8 @@ TEST(DrawTactic, LetterByDrawAndSetting)
     // First values: seed 12 gives 77, 8 64, 4 51, 0 38, 11 74, 5 54, 1 41,
     // 3 48, 7 61, 2 45, 6 58.
     const tactic_case cases[] = {
-        {12, 1, 'N'}, {8, 1, 'P'}, {4, 1, 'C'}, {0, 1, 'A'}, {11, 1, 'D'}, {5, 1, 'L'},
-        {1, 1, 'E'},  {3, 0, 'N'}, {7, 0, 'P'}, {0, 0, 'C'}, {2, 0, 'A'},  {6, 0, 'D'},
+        {12, 1, 'N'}, {8, 1, 'P'}, {4, 1, 'C'},  {0, 1, 'A'}, {11, 1, 'D'}, {5, 1, 'L'},
+        {1, 1, 'E'},  {3, 0, 'N'}, {7, 0, 'P'},  {0, 0, 'C'}, {2, 0, 'A'},  {6, 0, 'D'},
         {1, 0, 'L'},  {1, 2, 'L'}, {1, -1, 'L'}, {0, 2, 'C'},
     };
     for (const auto& c : cases) {
@@ -157,7 +157,7 @@ TEST(SelectSquad, WorkedExampleInFitnessMode)
     unit::load_worked_example(true);
     select_with(4, 4, 19, 60);
     const std::vector<std::string> expected = {
-        "Adams", "Dale", "Grant", "Ellis", "Ford", "Jones", "Kerr",  "Moss",
+        "Adams", "Dale",  "Grant", "Ellis", "Ford", "Jones", "Kerr", "Moss",
         "Nash",  "Price", "Quinn", "Baker", "Hale", "Irwin", "Owen", "Shaw",
     };
     EXPECT_EQ(slot_names(), expected);
@@ -193,8 +193,8 @@ TEST(SelectSquad, WorkedExampleBySkillAlone)
     unit::load_worked_example(false);
     select_with(4, 4, 19, 60);
     const std::vector<std::string> expected = {
-        "Adams", "Dale",  "Ellis", "Grant", "Hale", "Lane", "Jones", "Kerr",
-        "Moss",  "Price", "Quinn", "Baker", "Ford", "Irwin", "Nash", "Shaw",
+        "Adams", "Dale",  "Ellis", "Grant", "Hale", "Lane",  "Jones", "Kerr",
+        "Moss",  "Price", "Quinn", "Baker", "Ford", "Irwin", "Nash",  "Shaw",
     };
     EXPECT_EQ(slot_names(), expected);
     EXPECT_EQ(df_diff, 1);
@@ -251,7 +251,8 @@ TEST(SelectSquad, RowOneAloneDecidesTheMode)
         unit::put_player(1, "First", 5, 0, 0, 0, 0, 0, c.row1_fit);
         unit::put_player(2, "Second", 9, 0, 0, 0, 0, 0, c.row2_fit);
         select_with(4, 4, 2, 60);
-        EXPECT_STREQ(team_slots[1].name, c.goalkeeper) << "Fit " << c.row1_fit << ", " << c.row2_fit;
+        EXPECT_STREQ(team_slots[1].name, c.goalkeeper)
+            << "Fit " << c.row1_fit << ", " << c.row2_fit;
     }
 }
 

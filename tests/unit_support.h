@@ -140,8 +140,8 @@ public:
         previous_ = fs::current_path();
         static int counter = 0;
         for (;;) {
-            path_ = fs::temp_directory_path() /
-                    ("teamsheet-unit-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+            path_ = fs::temp_directory_path() / ("teamsheet-unit-" + std::to_string(getpid()) +
+                                                 "-" + std::to_string(counter++));
             if (fs::create_directory(path_))
                 break;
         }
@@ -196,22 +196,22 @@ struct example_row {
 
 // The nineteen players of the selection's worked example, in roster order.
 inline constexpr example_row worked_example[] = {
-    {"Adams", 15, 1, 1, 1, 0, 0, 90},  {"Baker", 14, 1, 1, 1, 0, 0, 95},
-    {"Cole", 1, 20, 5, 2, 2, 0, 90},   {"Dale", 1, 16, 6, 3, 0, 0, 85},
-    {"Ellis", 1, 15, 7, 3, 0, 0, 80},  {"Ford", 1, 12, 8, 4, 0, 0, 100},
-    {"Grant", 1, 14, 6, 2, 0, 0, 90},  {"Hale", 1, 13, 5, 2, 0, 0, 88},
-    {"Irwin", 1, 11, 7, 3, 0, 0, 92},  {"Jones", 1, 6, 16, 6, 0, 0, 90},
-    {"Kerr", 1, 5, 15, 7, 0, 0, 92},   {"Lane", 1, 7, 25, 8, 0, 0, 59},
-    {"Moss", 1, 4, 14, 6, 0, 0, 95},   {"Nash", 1, 5, 13, 5, 0, 0, 90},
-    {"Owen", 1, 3, 12, 9, 0, 0, 85},   {"Price", 1, 2, 6, 17, 0, 0, 90},
-    {"Quinn", 1, 2, 5, 15, 0, 0, 88},  {"Reed", 1, 3, 7, 14, 0, 1, 95},
+    {"Adams", 15, 1, 1, 1, 0, 0, 90}, {"Baker", 14, 1, 1, 1, 0, 0, 95},
+    {"Cole", 1, 20, 5, 2, 2, 0, 90},  {"Dale", 1, 16, 6, 3, 0, 0, 85},
+    {"Ellis", 1, 15, 7, 3, 0, 0, 80}, {"Ford", 1, 12, 8, 4, 0, 0, 100},
+    {"Grant", 1, 14, 6, 2, 0, 0, 90}, {"Hale", 1, 13, 5, 2, 0, 0, 88},
+    {"Irwin", 1, 11, 7, 3, 0, 0, 92}, {"Jones", 1, 6, 16, 6, 0, 0, 90},
+    {"Kerr", 1, 5, 15, 7, 0, 0, 92},  {"Lane", 1, 7, 25, 8, 0, 0, 59},
+    {"Moss", 1, 4, 14, 6, 0, 0, 95},  {"Nash", 1, 5, 13, 5, 0, 0, 90},
+    {"Owen", 1, 3, 12, 9, 0, 0, 85},  {"Price", 1, 2, 6, 17, 0, 0, 90},
+    {"Quinn", 1, 2, 5, 15, 0, 0, 88}, {"Reed", 1, 3, 7, 14, 0, 1, 95},
     {"Shaw", 1, 2, 4, 12, 0, 0, 90},
 };
 inline constexpr int worked_example_rows = 19;
 
 // Puts one row into players[index] as the roster reader would leave it.
-inline void put_player(int index, const char* name, int32_t St, int32_t Tk, int32_t Ps,
-                       int32_t Sh, int32_t Inj, int32_t Sus, int32_t Fit)
+inline void put_player(int index, const char* name, int32_t St, int32_t Tk, int32_t Ps, int32_t Sh,
+                       int32_t Inj, int32_t Sus, int32_t Fit)
 {
     player& p = players[index];
     p = player{};

@@ -20,27 +20,13 @@ struct conversion_case {
 TEST(ToInt32, LeadingNumberWithSignAndWhiteSpace)
 {
     const conversion_case cases[] = {
-        {"", 0},
-        {"abc", 0},
-        {"x12", 0},
-        {"-", 0},
-        {"+", 0},
-        {"- 5", 0},
-        {"+-5", 0},
-        {"--5", 0},
-        {"0x1F", 0},
-        {"12", 12},
-        {"+7", 7},
-        {"-7", -7},
-        {"007", 7},
-        {" 1", 1},
-        {" \t\n\r\v\f42", 42},
-        {"\t-3", -3},
-        {"2x", 2},
-        {"12a", 12},
-        {"12 34", 12},
-        {"75kg", 75},
-        {std::string(200, '0') + "5", 5},
+        {"", 0},       {"abc", 0},   {"x12", 0},
+        {"-", 0},      {"+", 0},     {"- 5", 0},
+        {"+-5", 0},    {"--5", 0},   {"0x1F", 0},
+        {"12", 12},    {"+7", 7},    {"-7", -7},
+        {"007", 7},    {" 1", 1},    {" \t\n\r\v\f42", 42},
+        {"\t-3", -3},  {"2x", 2},    {"12a", 12},
+        {"12 34", 12}, {"75kg", 75}, {std::string(200, '0') + "5", 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(to_int32(c.text.c_str()), c.expected) << "text \"" << c.text << "\"";
@@ -52,7 +38,7 @@ TEST(ToInt32, SaturatesAtBothLimits)
         {"2147483647", INT32_MAX},
         {"2147483648", INT32_MAX},
         {"+2147483648", INT32_MAX},
-        {"4294967296", INT32_MAX},          // 2^32: a wrapping conversion would give 0
+        {"4294967296", INT32_MAX}, // 2^32: a wrapping conversion would give 0
         {"4294967297", INT32_MAX},
         {"-2147483647", -INT32_MAX},
         {"-2147483648", INT32_MIN},
@@ -65,7 +51,8 @@ TEST(ToInt32, SaturatesAtBothLimits)
         {"9223372036854775808", INT32_MAX}, // 2^63 would overflow a 64-bit sum
     };
     for (const auto& c : cases)
-        EXPECT_EQ(to_int32(c.text.c_str()), c.expected) << "text of " << c.text.size() << " characters";
+        EXPECT_EQ(to_int32(c.text.c_str()), c.expected)
+            << "text of " << c.text.size() << " characters";
 }
 
 TEST(CopyText, TerminatesAndSaysWhetherTheTextFitted)
@@ -78,7 +65,7 @@ TEST(CopyText, TerminatesAndSaysWhetherTheTextFitted)
     };
     const copy_case cases[] = {
         {8, "abc", 1, "abc"},
-        {4, "abc", 1, "abc"},     // exactly fits with its terminator
+        {4, "abc", 1, "abc"}, // exactly fits with its terminator
         {3, "abc", 0, "ab"},
         {2, "abc", 0, "a"},
         {1, "abc", 0, ""},

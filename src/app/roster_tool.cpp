@@ -94,8 +94,8 @@ int run_roster_tool(int argc, char** argv)
     }
     std::fclose(roster);
     if (too_many) {
-        std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n",
-                     program, filename, most_players);
+        std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
+                     filename, most_players);
         return 1;
     }
 

@@ -27,8 +27,8 @@ constexpr int max_line_tokens = 31;
 
 // What read_token_line found on one line.
 struct token_line {
-    int count;                        // tokens kept, at most the reader's limit
-    int64_t length;                      // characters before the line end, a final CR not counted
+    int count;                            // tokens kept, at most the reader's limit
+    int64_t length;                       // characters before the line end, a final CR not counted
     int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
 };
 
@@ -37,8 +37,8 @@ struct token_line {
 // bytes a slot, each cut to fit and terminated; the rest are dropped. With
 // `at_file_start` a UTF-8 byte-order mark in front of the line is skipped.
 // Gives 1 for a line, 0 at the end of input or on a read error.
-int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width,
-                    token_line* line, bool at_file_start);
+int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
+                    bool at_file_start);
 
 // The checks read tactic_7, extended_positions and max_player_num at every
 // call and give 1 for yes, 0 for no. Codes match whole and case-sensitively.

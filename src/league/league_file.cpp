@@ -9,9 +9,9 @@
 namespace {
 
 // Limits of the league.dat format.
-constexpr long max_line_chars = 499;  // characters of a line before its line end
-constexpr int token_size = 100;       // key, sign and value: 99 characters each
-constexpr int entry_size = 200;       // the stored NAME=VALUE text: 199 characters
+constexpr long max_line_chars = 499; // characters of a line before its line end
+constexpr int token_size = 100;      // key, sign and value: 99 characters each
+constexpr int entry_size = 200;      // the stored NAME=VALUE text: 199 characters
 
 constexpr char abbreviation_marker[] = "Abbrevations:";
 constexpr char abbreviation_prefix[] = "abbr_";
@@ -33,8 +33,8 @@ bool within_limits(const token_line& line)
 
 // Builds the entry text of one line into `entry`; gives 0 when the line is
 // no entry or its entry does not fit.
-int build_entry(const char tokens[][token_size], const token_line& line,
-                bool abbreviations, char* entry, std::size_t entry_length)
+int build_entry(const char tokens[][token_size], const token_line& line, bool abbreviations,
+                char* entry, std::size_t entry_length)
 {
     const char* key = tokens[0];
     const char* sign = tokens[1];
@@ -46,8 +46,8 @@ int build_entry(const char tokens[][token_size], const token_line& line,
     // A key holding "=" would put another name than the one written.
     if (std::strchr(key, '=') != nullptr)
         return 0;
-    int n = std::snprintf(entry, entry_length, "%s%s=%s",
-                          abbreviations ? abbreviation_prefix : "", key, value);
+    int n = std::snprintf(entry, entry_length, "%s%s=%s", abbreviations ? abbreviation_prefix : "",
+                          key, value);
     return n > 0 && static_cast<std::size_t>(n) < entry_length;
 }
 

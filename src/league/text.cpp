@@ -32,7 +32,7 @@ struct splitter {
     int width;
     token_line* line;
     bool in_token;
-    bool keeping;      // the current token has a slot
+    bool keeping; // the current token has a slot
     int64_t token_chars;
     int last_char;
 };
@@ -83,8 +83,8 @@ int skip_byte_order_mark(std::FILE* stream, splitter& s, int c)
 
 } // namespace
 
-int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width,
-                    token_line* line, bool at_file_start)
+int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
+                    bool at_file_start)
 {
     if (max_tokens > max_line_tokens)
         max_tokens = max_line_tokens;

@@ -12,13 +12,13 @@ player players[last_player_index + 1];
 
 namespace {
 
-constexpr int header_width = 10; // header names: 9 characters
-constexpr int row_width = 30;    // row tokens: 29 characters
+constexpr int header_width = 10;   // header names: 9 characters
+constexpr int row_width = 30;      // row tokens: 29 characters
 constexpr int min_row_tokens = 19; // a line of fewer tokens is no player
 
 struct roster_column {
     const char* name;
-    std::size_t offset; // of the field in player
+    std::size_t offset;    // of the field in player
     std::size_t text_size; // 0 for an integer field
 };
 
@@ -29,12 +29,12 @@ struct roster_column {
 
 // The 31 columns that the reader knows, matched by exact name.
 const roster_column known_columns[] = {
-    TEXT_COLUMN(Name), TEXT_COLUMN(Nat), INT_COLUMN(Age), INT_COLUMN(St), INT_COLUMN(Tk),
-    INT_COLUMN(Ps), INT_COLUMN(Sh), INT_COLUMN(Ag), INT_COLUMN(KAb), INT_COLUMN(TAb),
-    INT_COLUMN(PAb), INT_COLUMN(SAb), INT_COLUMN(Abl), INT_COLUMN(Gam), INT_COLUMN(Sub),
-    INT_COLUMN(Min), INT_COLUMN(Mom), INT_COLUMN(Con), INT_COLUMN(Cls), INT_COLUMN(IBn),
-    INT_COLUMN(Sav), INT_COLUMN(Ktk), INT_COLUMN(Kps), INT_COLUMN(Sht), INT_COLUMN(Gls),
-    INT_COLUMN(Ass), INT_COLUMN(DP), INT_COLUMN(Mor), INT_COLUMN(Inj), INT_COLUMN(Sus),
+    TEXT_COLUMN(Name), TEXT_COLUMN(Nat), INT_COLUMN(Age), INT_COLUMN(St),  INT_COLUMN(Tk),
+    INT_COLUMN(Ps),    INT_COLUMN(Sh),   INT_COLUMN(Ag),  INT_COLUMN(KAb), INT_COLUMN(TAb),
+    INT_COLUMN(PAb),   INT_COLUMN(SAb),  INT_COLUMN(Abl), INT_COLUMN(Gam), INT_COLUMN(Sub),
+    INT_COLUMN(Min),   INT_COLUMN(Mom),  INT_COLUMN(Con), INT_COLUMN(Cls), INT_COLUMN(IBn),
+    INT_COLUMN(Sav),   INT_COLUMN(Ktk),  INT_COLUMN(Kps), INT_COLUMN(Sht), INT_COLUMN(Gls),
+    INT_COLUMN(Ass),   INT_COLUMN(DP),   INT_COLUMN(Mor), INT_COLUMN(Inj), INT_COLUMN(Sus),
     INT_COLUMN(Fit),
 };
 
@@ -120,7 +120,8 @@ namespace {
 void copy_field(char* dst, const char* src, std::size_t size)
 {
     const void* end = std::memchr(src, '\0', size);
-    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - src) : size - 1;
+    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - src)
+                             : size - 1;
     std::memmove(dst, src, length);
     std::memset(dst + length, 0, size - length);
 }

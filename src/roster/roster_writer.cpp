@@ -34,7 +34,7 @@ const column_group middle_groups[] = {
       &player::Inj, &player::Sus}},
     // The label is Ibn, not IBn: that is how the layout has always spelt it.
     {" Ibn", &player::IBn, 4, 1, {&player::IBn}},
-// clang-format on
+    // clang-format on
 };
 
 constexpr int num_middle_groups = sizeof middle_groups / sizeof middle_groups[0];

@@ -12,14 +12,14 @@ struct team_slot {
 
 // One conditional substitution of the team sheet.
 struct sub_order {
-    int32_t out_slot;     // the starter who leaves
-    int32_t in_slot;      // the bench player who comes on: 13, 15 or 16
-    char pos[4];          // "DF", "MF" or "FW"
-    char minute[3];       // two-digit match minute of the condition
+    int32_t out_slot; // the starter who leaves
+    int32_t in_slot;  // the bench player who comes on: 13, 15 or 16
+    char pos[4];      // "DF", "MF" or "FW"
+    char minute[3];   // two-digit match minute of the condition
 };
 
 // Results of the draw, set once per run; entry 0 of team_slots is never used.
-extern char tact[2];                 // the tactic letter
+extern char tact[2];                   // the tactic letter
 extern int32_t num_df, num_mf, num_fw; // outfield starters per line, summing to 10
 extern team_slot team_slots[17];
 

@@ -100,14 +100,20 @@ void clear_skills(int index)
 int32_t sub_minute(int fitness_mode, int64_t diff)
 {
     if (fitness_mode == 1) {
-        if (diff >= 200) return 65;
-        if (diff >= 150) return 60;
-        if (diff >= 100) return 55;
-        if (diff >= 50) return 50;
+        if (diff >= 200)
+            return 65;
+        if (diff >= 150)
+            return 60;
+        if (diff >= 100)
+            return 55;
+        if (diff >= 50)
+            return 50;
         return 45;
     }
-    if (diff >= 2) return 65;
-    if (diff == 1) return 55;
+    if (diff >= 2)
+        return 65;
+    if (diff == 1)
+        return 55;
     return 45;
 }
 
