@@ -15,7 +15,8 @@
 
 #include "league/league.h"
 
-extern char** environ;
+// POSIX has the program declare it, though glibc declares it too.
+extern char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -193,12 +194,12 @@ bool check_league_input(const uint8_t* data, std::size_t size)
     std::map<std::string, std::string> got = current_environment();
     if (got != want) {
         for (const auto& [name, value] : want) {
-            if (got.count(name) == 0 || got[name] != value)
+            if (!got.contains(name) || got[name] != value)
                 std::fprintf(stderr, "league: missing or wrong entry %s=%s\n", name.c_str(),
                              value.c_str());
         }
         for (const auto& [name, value] : got) {
-            if (want.count(name) == 0)
+            if (!want.contains(name))
                 std::fprintf(stderr, "league: unexpected entry %s=%s\n", name.c_str(),
                              value.c_str());
         }

@@ -4,6 +4,7 @@
 // Fit_ZELL; the rest is the roster.
 #include "fuzz_targets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,11 +53,8 @@ bool is_minute(const char* text)
     if (!terminated(text, 3))
         return false;
     static const char* const known[] = {"45", "50", "55", "60", "65"};
-    for (const char* minute : known) {
-        if (std::strcmp(text, minute) == 0)
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(
+        known, [text](const char* minute) { return std::strcmp(text, minute) == 0; });
 }
 
 // A name on the sheet must belong to a player who could be picked: not

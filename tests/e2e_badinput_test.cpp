@@ -129,7 +129,7 @@ std::map<std::string, std::string> tree_state(const scratch_dir& dir)
                         e2e::same_bytes(what, found->second).message();
     }
     for (const auto& [name, what] : actual) {
-        if (expected.count(name) == 0)
+        if (!expected.contains(name))
             problems += "\n  not expected: " + name + " (" + e2e::escaped(what.substr(0, 40)) + ")";
     }
     if (problems.empty())

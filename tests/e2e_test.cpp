@@ -79,22 +79,22 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
         std::string text;
         std::string sheet;
     } cases[] = {
-        {"CR LF line ends", map_lines(roster, [](std::string l) { return l + "\r"; }),
+        {"CR LF line ends", map_lines(roster, [](const std::string& l) { return l + "\r"; }),
          riverside::fitness_sheet},
         {"a byte-order mark", "\xEF\xBB\xBF" + roster, riverside::fitness_sheet},
         {"tabs between the columns",
-         map_lines(roster, [](std::string l) { return join(words(l), "\t"); }),
+         map_lines(roster, [](const std::string& l) { return join(words(l), "\t"); }),
          riverside::fitness_sheet},
         {"the columns in reverse order",
          map_lines(roster,
-                   [](std::string l) {
+                   [](const std::string& l) {
                        std::vector<std::string> w = words(l);
                        return join({w.rbegin(), w.rend()}, " ");
                    }),
          riverside::fitness_sheet},
         {"no Fit column",
          map_lines(roster,
-                   [](std::string l) {
+                   [](const std::string& l) {
                        std::vector<std::string> w = words(l);
                        if (w.size() > 1)
                            w.pop_back();

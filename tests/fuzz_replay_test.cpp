@@ -52,6 +52,7 @@ std::string bytes_of(const fs::path& file)
 void replay(const fuzz_target& target, const std::vector<fs::path>& files)
 {
     std::vector<std::string> inputs;
+    inputs.reserve(files.size());
     for (const fs::path& file : files)
         inputs.push_back(bytes_of(file));
     for (std::size_t i = 0; i < files.size(); i++) {

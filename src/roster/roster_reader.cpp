@@ -85,9 +85,10 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players)
     if (!read_token_line(roster_stream, &head[0][0], max_line_tokens, header_width, &line, true))
         return 0;
     int header_count = line.count;
-    for (int i = 0; i < header_count; i++) {
-        // A cut name must not match: only whole names name a column.
-        bool whole = line.full_length[i] < header_width;
+    for (int i = 0; i < max_line_tokens; i++) {
+        // A cut name must not match: only whole names name a column. Past
+        // the header's last name no token has a column either.
+        bool whole = i < header_count && line.full_length[i] < header_width;
         header_column[i] = whole ? find_column(head[i]) : -1;
     }
 
