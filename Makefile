@@ -10,7 +10,7 @@ WINDOWS_BUILD := build-windows
 PREFIX ?= /usr/local
 
 .PHONY: all build test test-sanitize demo bench clean windows test-windows fuzz \
-        release install package package-windows
+        release install package package-windows lint
 
 all: build
 
@@ -33,6 +33,11 @@ $(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
 test-sanitize: $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+
+# clang-format and clang-tidy over src/, tests/ and fuzz/; clang-tidy reads
+# the compile commands of the default build, which need not be built.
+lint: $(BUILD)/CMakeCache.txt
+	scripts/lint.sh $(BUILD) $(JOBS)
 
 # Runs the program on the example roster in a scratch folder and shows the sheet.
 demo: build
