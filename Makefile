@@ -66,7 +66,7 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 # configure step runs every time, so that targets added since the last one
 # are known before they are named.
 windows:
-	cmake --preset windows
+	cmake --preset windows --no-warn-unused-cli # the toolchain counts only the first time
 	cmake --build --preset windows -j $(JOBS)
 
 # The end-to-end and bad-input cases again, against teamsheet.exe under Wine.
