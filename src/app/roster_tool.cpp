@@ -25,7 +25,6 @@ constexpr char program[] = "teamsheet-roster";
 
 // Players the table holds beside the empty record 0.
 constexpr int most_players = last_player_index;
-constexpr int min_row_tokens = 19; // as the roster reader counts a player row
 
 int fail_usage()
 {

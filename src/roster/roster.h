@@ -49,6 +49,9 @@ struct player {
 // Highest index of the players table.
 constexpr int last_player_index = 51;
 
+// Fewest tokens of a roster line that is a player; shorter lines are skipped.
+constexpr int min_row_tokens = 19;
+
 // The run's roster. Index 0 is the empty record that stands for nobody and is
 // never filled; read_roster fills 1 to its count, in file order.
 extern player players[last_player_index + 1];

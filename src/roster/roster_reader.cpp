@@ -12,9 +12,8 @@ player players[last_player_index + 1];
 
 namespace {
 
-constexpr int header_width = 10;   // header names: 9 characters
-constexpr int row_width = 30;      // row tokens: 29 characters
-constexpr int min_row_tokens = 19; // a line of fewer tokens is no player
+constexpr int header_width = 10; // header names: 9 characters
+constexpr int row_width = 30;    // row tokens: 29 characters
 
 struct roster_column {
     const char* name;
