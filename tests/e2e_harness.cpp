@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef TEAMSHEET_PROGRAM
-#error "TEAMSHEET_PROGRAM must name the program under test"
+#ifndef TEAMSHEET_BIN_DIR
+#error "TEAMSHEET_BIN_DIR must name the folder of the programs under test"
 #endif
 
 namespace fs = std::filesystem;
@@ -327,7 +327,7 @@ run_result scratch_dir::run(const run_options& options) const
     run_result result;
     std::vector<std::string> argv = wrapper_words();
     bool wrapped = !argv.empty();
-    argv.push_back(program_path());
+    argv.push_back(program_path(options.program));
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     std::string exec_path = argv[0];
 
@@ -383,9 +383,10 @@ run_result scratch_dir::run(const run_options& options) const
         if (chdir(work_.c_str()) != 0)
             _exit(126);
         std::signal(SIGPIPE, SIG_DFL);
+        // As a shell starts a program: a write past a file size limit kills
+        // it unless the program itself has chosen otherwise.
+        std::signal(SIGXFSZ, SIG_DFL);
         if (options.max_file_bytes >= 0) {
-            // An ignored SIGXFSZ turns a write past the limit into an error.
-            std::signal(SIGXFSZ, SIG_IGN);
             rlim_t limit = static_cast<rlim_t>(options.max_file_bytes);
             rlimit file_size{limit, limit};
             setrlimit(RLIMIT_FSIZE, &file_size);
@@ -428,12 +429,14 @@ run_result scratch_dir::run(const run_options& options) const
     return result;
 }
 
-std::string program_path()
+std::string program_path(const std::string& name)
 {
-    const char* override_path = std::getenv("TEAMSHEET_TEST_PROGRAM");
-    if (override_path != nullptr && *override_path != '\0')
-        return fs::absolute(override_path).string();
-    return TEAMSHEET_PROGRAM;
+    const char* suffix = std::getenv("TEAMSHEET_TEST_EXE_SUFFIX");
+    std::string file = name + (suffix != nullptr ? suffix : "");
+    const char* dir = std::getenv("TEAMSHEET_TEST_BIN_DIR");
+    if (dir != nullptr && *dir != '\0')
+        return (fs::absolute(dir) / file).string();
+    return (fs::path(TEAMSHEET_BIN_DIR) / file).string();
 }
 
 bool crlf_line_ends()

@@ -3,10 +3,11 @@
 // and an environment of the case's own making, and compares what comes out
 // byte for byte.
 //
-// The same cases can run against another build of the program. The test
-// process reads three variables of its own environment:
-//   TEAMSHEET_TEST_PROGRAM  the program to run, in place of the one built
-//                           beside the tests.
+// The same cases can run against another build of the programs. The test
+// process reads these variables of its own environment:
+//   TEAMSHEET_TEST_BIN_DIR  the folder that holds the programs to run, in
+//                           place of the build folder beside the tests.
+//   TEAMSHEET_TEST_EXE_SUFFIX  put after each program's name, such as ".exe".
 //   TEAMSHEET_TEST_WRAPPER  a command put in front of the program, such as the
 //                           path of wine64; blanks separate its words, and a
 //                           first word without a '/' is looked up in PATH.
@@ -40,13 +41,17 @@ struct input_step {
 };
 
 struct run_options {
+    std::string program = "teamsheet";    // which of the programs: teamsheet,
+                                          // teamsheet-roster or teamsheet-check
     std::vector<std::string> args;        // after the program name
     std::vector<std::string> env;         // NAME=VALUE: the whole environment
     std::string input;                    // standard input: a file holding this text
     std::vector<input_step> conversation; // if not empty, standard input is a pipe
                                           // fed by these steps and closed after them
     int timeout_ms = 10000;               // then the program is killed: a hang
-    long max_file_bytes = -1;             // the program's file size limit; -1: none
+    long max_file_bytes = -1;             // the program's file size limit; -1: none.
+                                          // SIGXFSZ is left at its default, as a
+                                          // user's shell leaves it
     std::string stdout_file;              // if not empty, standard output goes to this
                                           // file (such as /dev/full), not into `out`
 };
@@ -93,8 +98,9 @@ private:
     std::string work_;
 };
 
-// The program that runs: TEAMSHEET_TEST_PROGRAM or the one built here.
-std::string program_path();
+// Where the program of that name is: in TEAMSHEET_TEST_BIN_DIR, or the one
+// built here.
+std::string program_path(const std::string& name = "teamsheet");
 
 // True when the program's line ends are CR LF (TEAMSHEET_TEST_CRLF=1).
 bool crlf_line_ends();

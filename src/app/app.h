@@ -39,6 +39,10 @@ std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t t
 // Moves the finished file `temp_name` over `target` in one step; 1 on success.
 int replace_file(const char* temp_name, const char* target);
 
+// Lets a write past a file size limit fail with an error instead of ending
+// the process (POSIX systems); every program calls it first.
+void ignore_file_size_signal();
+
 // Ends the run with `code` after the optional Press Enter wait.
 [[noreturn]] void finish_run(int32_t code);
 

@@ -15,6 +15,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -81,6 +82,16 @@ bool move_over(const char* from, const char* to)
 #endif
 
 } // namespace
+
+void ignore_file_size_signal()
+{
+#ifndef _WIN32
+    // By default a write past a file size limit kills the process before it
+    // can say a word or remove its temporary file; ignored, the write fails
+    // with EFBIG and the program's own failure path runs.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 int put_environment(const char* entry)
 {

@@ -55,6 +55,7 @@ bool more_players_follow(std::FILE* stream)
 
 int run_roster_tool(int argc, char** argv)
 {
+    ignore_file_size_signal();
     if (argc != 2)
         return fail_usage();
     const char* name = argv[1];

@@ -177,6 +177,7 @@ int32_t clamp_bench(int32_t bench)
 
 void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 {
+    ignore_file_size_signal();
     max_player_num = 16;
     int args = argc - 1;
     if (args == 1)
