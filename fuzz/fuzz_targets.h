@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "app/run_control.h"
+#include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
 

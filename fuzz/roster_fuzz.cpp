@@ -177,9 +177,10 @@ bool check_roster_input(const uint8_t* data, std::size_t size)
     std::FILE* sheet = open_memstream(&text, &length);
     if (sheet == nullptr)
         return broken(target, "could not open a memory stream");
-    int written = write_sheet_lines(sheet, club);
+    write_sheet_lines(sheet, club);
+    bool written = std::fflush(sheet) == 0 && std::ferror(sheet) == 0;
     std::fclose(sheet);
-    bool ok = written == 1 ? check_sheet(text, length) : broken(target, "the sheet writer failed");
+    bool ok = written ? check_sheet(text, length) : broken(target, "the sheet writer failed");
     std::free(text);
     return ok;
 }

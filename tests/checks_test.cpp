@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/run_control.h"
 #include "league/league.h"
 #include "roster/roster.h"
 

@@ -1,5 +1,8 @@
 // league.dat into the environment, the team sheet writer, and the whole run
 // with the clock pinned to a known seed.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/run_control.h"
 #include "league/league.h"
 #include "selection/selection.h"
 #include "sheet/sheet.h"
@@ -283,6 +287,56 @@ TEST(LoadLeagueFile, MissingOrUnreadableFileEndsTheRun)
     }
 }
 
+// A stream that gives `text` and then fails with EIO, as a disk or a
+// network file system can part way through a file.
+struct failing_source {
+    std::string text;
+    std::size_t given = 0;
+};
+
+ssize_t read_then_fail(void* cookie, char* buf, std::size_t size)
+{
+    auto* source = static_cast<failing_source*>(cookie);
+    if (source->given == source->text.size()) {
+        errno = EIO;
+        return -1;
+    }
+    std::size_t n = std::min(size, source->text.size() - source->given);
+    source->text.copy(buf, n, source->given);
+    source->given += n;
+    return static_cast<ssize_t>(n);
+}
+
+int load_from_failing_stream(failing_source& source)
+{
+    cookie_io_functions_t io{read_then_fail, nullptr, nullptr, nullptr};
+    std::FILE* stream = fopencookie(&source, "r", io);
+    if (stream == nullptr) {
+        ADD_FAILURE() << "no cookie stream";
+        return -1;
+    }
+    int loaded = load_league_entries(stream);
+    std::fclose(stream);
+    return loaded;
+}
+
+TEST(LoadLeagueEntries, ReadErrorPartWayKeepsTheEntriesBeforeIt)
+{
+    unit::unset_env("UT_FIRST");
+    unit::unset_env("UT_SECOND");
+    failing_source source{"UT_FIRST = 1\nUT_SECOND = 2\n"};
+    EXPECT_EQ(load_from_failing_stream(source), 1);
+    expect_env({{"UT_FIRST", "1"}, {"UT_SECOND", "2"}});
+    unit::unset_env("UT_FIRST");
+    unit::unset_env("UT_SECOND");
+}
+
+TEST(LoadLeagueEntries, ReadErrorBeforeTheFirstLineIsAnUnreadableFile)
+{
+    failing_source source{""};
+    EXPECT_EQ(load_from_failing_stream(source), 0);
+}
+
 TEST(LoadLeagueFile, ReadableFileLoadsLikeTheOtherForm)
 {
     unit::scratch_dir dir;
@@ -301,7 +355,9 @@ std::string sheet_text(const char* rostername)
         ADD_FAILURE() << "no temporary stream";
         return "";
     }
-    EXPECT_EQ(write_sheet_lines(out, rostername), 1);
+    write_sheet_lines(out, rostername);
+    EXPECT_EQ(std::fflush(out), 0);
+    EXPECT_EQ(std::ferror(out), 0);
     std::string text = unit::stream_text(out);
     std::fclose(out);
     return text;

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/run_control.h"
+#include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
 #include "unit_support.h"
@@ -139,15 +140,13 @@ struct orders {
 orders current_orders()
 {
     orders o{};
-    order_substitutions(df_diff, mf_diff, fw_diff, &o.first, &o.second);
+    order_substitutions(&o.first, &o.second);
     return o;
 }
 
-void expect_order(const sub_order& got, int32_t out_slot, int32_t in_slot, const char* pos,
-                  const char* minute)
+void expect_order(const sub_order& got, int32_t out_slot, const char* pos, const char* minute)
 {
     EXPECT_EQ(got.out_slot, out_slot);
-    EXPECT_EQ(got.in_slot, in_slot);
     EXPECT_STREQ(got.pos, pos);
     EXPECT_STREQ(got.minute, minute);
 }
@@ -168,8 +167,8 @@ TEST(SelectSquad, WorkedExampleInFitnessMode)
     EXPECT_STREQ(mf_sub_mins, "60");
     EXPECT_STREQ(fw_sub_mins, "65");
     orders o = current_orders();
-    expect_order(o.first, 5, 13, "DF", "50");
-    expect_order(o.second, 9, 15, "MF", "60");
+    expect_order(o.first, 5, "DF", "50");
+    expect_order(o.second, 9, "MF", "60");
 
     // The sixteen chosen rows lose their skills and nothing else; the three
     // passed over keep theirs.
@@ -204,8 +203,8 @@ TEST(SelectSquad, WorkedExampleBySkillAlone)
     EXPECT_STREQ(mf_sub_mins, "55");
     EXPECT_STREQ(fw_sub_mins, "65");
     orders o = current_orders();
-    expect_order(o.first, 9, 15, "MF", "55");
-    expect_order(o.second, 5, 13, "DF", "55");
+    expect_order(o.first, 9, "MF", "55");
+    expect_order(o.second, 5, "DF", "55");
 }
 
 TEST(SelectSquad, EmptyRosterFillsEverySlotWithNobody)
@@ -224,8 +223,8 @@ TEST(SelectSquad, EmptyRosterFillsEverySlotWithNobody)
         EXPECT_STREQ(mf_sub_mins, "45");
         EXPECT_STREQ(fw_sub_mins, "45");
         orders o = current_orders();
-        expect_order(o.first, 11, 16, "FW", "45");
-        expect_order(o.second, 9, 15, "MF", "45");
+        expect_order(o.first, 11, "FW", "45");
+        expect_order(o.second, 9, "MF", "45");
     }
     EXPECT_EQ(players[1].St, 9) << "clear_skills of nobody touched row 1";
 }
@@ -331,8 +330,8 @@ TEST(SelectSquad, ValuesNearTheLimitsRankExactlyIn64Bits)
     EXPECT_EQ(mf_diff, 0);
     EXPECT_STREQ(fw_sub_mins, "65");
     orders o = current_orders();
-    expect_order(o.first, 9, 15, "MF", "45");
-    expect_order(o.second, 5, 13, "DF", "45");
+    expect_order(o.first, 9, "MF", "45");
+    expect_order(o.second, 5, "DF", "45");
 }
 
 TEST(SelectSquad, DifferenceOfHugeProductsIsExact)
@@ -425,25 +424,28 @@ TEST(OrderSubstitutions, EveryBranchAndTie)
     std::snprintf(mf_sub_mins, sizeof mf_sub_mins, "55");
     std::snprintf(fw_sub_mins, sizeof fw_sub_mins, "60");
     struct line {
-        int32_t out_slot, in_slot;
+        int32_t out_slot;
         const char* minute;
     };
     auto expected_line = [](const std::string& pos) {
         if (pos == "DF")
-            return line{6, 13, "50"};
+            return line{6, "50"};
         if (pos == "MF")
-            return line{9, 15, "55"};
-        return line{11, 16, "60"};
+            return line{9, "55"};
+        return line{11, "60"};
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.df << " " << c.mf << " " << c.fw);
         sub_order first{};
         sub_order second{};
-        order_substitutions(c.df, c.mf, c.fw, &first, &second);
+        df_diff = c.df;
+        mf_diff = c.mf;
+        fw_diff = c.fw;
+        order_substitutions(&first, &second);
         line f = expected_line(c.first);
         line s = expected_line(c.second);
-        expect_order(first, f.out_slot, f.in_slot, c.first, f.minute);
-        expect_order(second, s.out_slot, s.in_slot, c.second, s.minute);
+        expect_order(first, f.out_slot, c.first, f.minute);
+        expect_order(second, s.out_slot, c.second, s.minute);
     }
 }
 

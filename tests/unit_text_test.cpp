@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/run_control.h"
 #include "league/league.h"
 #include "unit_support.h"
 

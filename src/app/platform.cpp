@@ -2,6 +2,7 @@
 // environment entry, publishing a finished file in one step, and the clock.
 // The only place where Windows and POSIX systems are told apart.
 #include "app/app.h"
+#include "app/run_control.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The teamsheet-roster command: reads the roster NAME.txt into the players
 // table and writes it to standard output in the canonical column layout.
 #include "app/app.h"
+#include "app/run_control.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,8 +24,10 @@ constexpr char version_line[] = "teamsheet-roster " TEAMSHEET_VERSION "\n";
 
 constexpr char program[] = "teamsheet-roster";
 
-// Players the table holds beside the empty record 0.
+// Players the table holds beside the empty record 0: one more than a run
+// reads, so that a roster the run would cut short is told apart.
 constexpr int most_players = last_player_index;
+static_assert(most_players > max_run_players, "the command sees past a run's players");
 
 int fail_usage()
 {
@@ -78,7 +81,7 @@ int run_roster_tool(int argc, char** argv)
         return 1;
     }
 
-    char filename[205];
+    char filename[filename_size];
     std::snprintf(filename, sizeof filename, "%s.txt", name);
     std::FILE* roster = std::fopen(filename, "r");
     if (roster == nullptr)

@@ -2,6 +2,7 @@
 // or the console dialogue, reads the settings, league.dat and the roster,
 // draws and selects the team and writes the sheet.
 #include "app/app.h"
+#include "app/run_control.h"
 
 #include <cstring>
 
@@ -58,15 +59,10 @@ constexpr char help_text[] =
 
 constexpr int option_line_chars = 254; // of a dialogue option line, the rest is dropped
 
-char rostername[200];
-char filename[205];
+char rostername[rostername_size];
+char filename[filename_size];
 char buf[256];
 std::FILE* roster_file;
-
-bool is_space(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 [[noreturn]] void fail(const char* message)
 {
@@ -96,13 +92,13 @@ void take_name(const char* name)
 int read_name_word()
 {
     int c = std::getchar();
-    while (c != EOF && is_space(c))
+    while (c != EOF && is_white_space(c))
         c = std::getchar();
     if (c == EOF)
         fail(no_name);
     std::size_t length = 0;
     bool too_long = false;
-    for (; c != EOF && !is_space(c); c = std::getchar()) {
+    for (; c != EOF && !is_white_space(c); c = std::getchar()) {
         if (length < static_cast<std::size_t>(max_roster_name))
             rostername[length++] = static_cast<char>(c);
         else
@@ -209,7 +205,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     int32_t num_bench = clamp_bench(read_setting("Bench_Size", 5));
     max_player_num = 11 + num_bench;
 
-    int num_players = read_roster(roster_file, players, 50);
+    int num_players = read_roster(roster_file, players, max_run_players);
     if (std::ferror(roster_file))
         fail_with_file(read_failed, filename);
 

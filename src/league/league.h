@@ -14,13 +14,23 @@ struct player;
 // keeps the entries put before it.
 void load_league_settings();
 
-// The same load, but a league.dat that cannot be opened or read ends the run
-// with "\nError. Failed to open league.dat\n" and exit code 1.
+// The same load, but a league.dat that cannot be opened, or opens and cannot
+// be read at all, ends the run with "\nError. Failed to open league.dat\n"
+// and exit code 1; a read error part way keeps the entries put before it.
 void load_league_file();
+
+// The loop of both forms over an open league.dat text: puts its entries into
+// the environment. Gives 0 when the stream failed before its first line, 1
+// otherwise; a read error after that ends the entries like the end of file.
+int load_league_entries(std::FILE* stream);
 
 // Copies `src` into `dst` of `size` bytes, always terminated; gives 1 when the
 // whole text fitted, 0 when it was cut.
 int copy_text(char* dst, std::size_t size, const char* src);
+
+// Characters of the text field of `size` bytes up to its terminator, or
+// size - 1 when the field has none.
+std::size_t field_length(const char* field, std::size_t size);
 
 // Most tokens a line reader keeps of one line.
 constexpr int max_line_tokens = 31;
@@ -39,6 +49,11 @@ struct token_line {
 // Gives 1 for a line, 0 at the end of input or on a read error.
 int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
                     bool at_file_start);
+
+// Settings of the league vocabulary; the run sets each before anything reads it.
+extern int32_t tactic_7;           // 1 lets the tactic draw pick "E"; non-zero makes "E" valid
+extern int32_t extended_positions; // non-zero admits the extra position codes
+extern int32_t max_player_num;     // highest valid player number, 11 + bench
 
 // The checks read tactic_7, extended_positions and max_player_num at every
 // call and give 1 for yes, 0 for no. Codes match whole and case-sensitively.

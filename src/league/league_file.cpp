@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/app.h"
+#include "app/run_control.h"
 
 namespace {
 
@@ -51,20 +51,28 @@ int build_entry(const char tokens[][token_size], const token_line& line, bool ab
     return n > 0 && static_cast<std::size_t>(n) < entry_length;
 }
 
-// The loop that both forms share; gives 0 when the file could not be opened
-// or read, 1 otherwise.
-int load_league(void)
+// Opens league.dat and loads it; gives 0 when the file could not be opened
+// or could not be read at all, 1 otherwise.
+int load_league()
 {
     std::FILE* file = std::fopen(league_file_name, "r");
     if (file == nullptr)
         return 0;
+    int loaded = load_league_entries(file);
+    std::fclose(file);
+    return loaded;
+}
 
+} // namespace
+
+int load_league_entries(std::FILE* stream)
+{
     char tokens[3][token_size];
     char entry[entry_size];
     token_line line;
     bool abbreviations = false;
     bool first = true;
-    while (read_token_line(file, &tokens[0][0], 3, token_size, &line, first)) {
+    while (read_token_line(stream, &tokens[0][0], 3, token_size, &line, first)) {
         first = false;
         if (line.count >= 1 && line.full_length[0] < token_size &&
             std::strcmp(tokens[0], abbreviation_marker) == 0)
@@ -72,12 +80,11 @@ int load_league(void)
         if (build_entry(tokens, line, abbreviations, entry, sizeof entry))
             put_environment(entry);
     }
-    bool read_failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return read_failed ? 0 : 1;
+    // A directory opens on POSIX systems and fails at its first read: that
+    // is a file that cannot be read at all. A read error after a line ends
+    // the loop like the end of the file, and the entries put so far stay.
+    return first && std::ferror(stream) != 0 ? 0 : 1;
 }
-
-} // namespace
 
 void load_league_settings()
 {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "app/run_control.h"
+
 int copy_text(char* dst, std::size_t size, const char* src)
 {
     if (size == 0)
@@ -18,12 +20,15 @@ int copy_text(char* dst, std::size_t size, const char* src)
     return 0;
 }
 
-namespace {
-
-bool is_white(int c)
+std::size_t field_length(const char* field, std::size_t size)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    if (size == 0)
+        return 0;
+    const void* end = std::memchr(field, '\0', size);
+    return end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size - 1;
 }
+
+namespace {
 
 // Splitting state of the line being read.
 struct splitter {
@@ -41,7 +46,7 @@ void feed(splitter& s, int c)
 {
     s.line->length++;
     s.last_char = c;
-    if (is_white(c)) {
+    if (is_white_space(c)) {
         s.in_token = false;
         return;
     }

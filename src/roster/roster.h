@@ -49,6 +49,9 @@ struct player {
 // Highest index of the players table.
 constexpr int last_player_index = 51;
 
+// Most players a team sheet run reads from its roster.
+constexpr int max_run_players = 50;
+
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/app.h"
+#include "app/run_control.h"
 #include "league/league.h"
 
 player players[last_player_index + 1];
@@ -119,9 +119,7 @@ namespace {
 // Copies a text field whole: the text, then zero bytes to the field's end.
 void copy_field(char* dst, const char* src, std::size_t size)
 {
-    const void* end = std::memchr(src, '\0', size);
-    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - src)
-                             : size - 1;
+    std::size_t length = field_length(src, size);
     std::memmove(dst, src, length);
     std::memset(dst + length, 0, size - length);
 }

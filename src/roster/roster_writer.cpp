@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "league/league.h"
+
 namespace {
 
 // A group of columns after the leading block. The separator piece is the
@@ -112,9 +114,7 @@ void put_int(std::FILE* out, int width, int32_t value)
 // none; an empty field becomes "-" so that its column keeps a token.
 void field_text(char* text, std::size_t text_size, const char* field, std::size_t field_size)
 {
-    const void* end = std::memchr(field, '\0', field_size);
-    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - field)
-                             : field_size - 1;
+    std::size_t length = field_length(field, field_size);
     if (length == 0) {
         std::snprintf(text, text_size, "-");
         return;

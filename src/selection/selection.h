@@ -10,10 +10,10 @@ struct team_slot {
     char name[25]; // the chosen player's whole Name; empty when nobody qualified
 };
 
-// One conditional substitution of the team sheet.
+// One conditional substitution of the team sheet. The bench player who comes
+// on follows from the code: slot 13 for DF, 15 for MF, 16 for FW.
 struct sub_order {
     int32_t out_slot; // the starter who leaves
-    int32_t in_slot;  // the bench player who comes on: 13, 15 or 16
     char pos[4];      // "DF", "MF" or "FW"
     char minute[3];   // two-digit match minute of the condition
 };
@@ -53,5 +53,7 @@ void clear_skills(int index);
 // The substitution minute (45 to 65) for a difference in the given mode.
 int32_t sub_minute(int fitness_mode, int64_t diff);
 
-// The first and the second substitution order for the three differences.
-void order_substitutions(int64_t df, int64_t mf, int64_t fw, sub_order* first, sub_order* second);
+// The first and the second substitution order, from the three differences,
+// the minute texts and the formation counts that select_squad and
+// draw_formation left in this module's tables.
+void order_substitutions(sub_order* first, sub_order* second);

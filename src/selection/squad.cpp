@@ -58,11 +58,10 @@ void write_minute(char* text, std::size_t size, int fitness_mode, int64_t diff)
     std::snprintf(text, size, "%d", static_cast<int>(sub_minute(fitness_mode, diff)));
 }
 
-sub_order make_order(int32_t out_slot, int32_t in_slot, const char* pos, const char* minute)
+sub_order make_order(int32_t out_slot, const char* pos, const char* minute)
 {
     sub_order order{};
     order.out_slot = out_slot;
-    order.in_slot = in_slot;
     copy_text(order.pos, sizeof order.pos, pos);
     copy_text(order.minute, sizeof order.minute, minute);
     return order;
@@ -139,11 +138,14 @@ void select_squad(int num_players, int32_t fit_min)
     write_minute(fw_sub_mins, sizeof fw_sub_mins, mode, fw_diff);
 }
 
-void order_substitutions(int64_t df, int64_t mf, int64_t fw, sub_order* first, sub_order* second)
+void order_substitutions(sub_order* first, sub_order* second)
 {
-    sub_order defence = make_order(num_df + 1, 13, "DF", df_sub_mins);
-    sub_order midfield = make_order(num_df + num_mf + 1, 15, "MF", mf_sub_mins);
-    sub_order attack = make_order(11, 16, "FW", fw_sub_mins);
+    sub_order defence = make_order(num_df + 1, "DF", df_sub_mins);
+    sub_order midfield = make_order(num_df + num_mf + 1, "MF", mf_sub_mins);
+    sub_order attack = make_order(11, "FW", fw_sub_mins);
+    const int64_t df = df_diff;
+    const int64_t mf = mf_diff;
+    const int64_t fw = fw_diff;
 
     // Smallest difference first; on equal differences attack ranks before
     // midfield and midfield before defence.

@@ -4,57 +4,64 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "app/run_control.h"
 #include "selection/selection.h"
 
 namespace {
 
-int write_order(std::FILE* out, const sub_order& order)
+// The line form follows the position code; the incoming slot and the code
+// stand in the form itself.
+void write_order(std::FILE* out, const sub_order& order)
 {
-    if (order.pos[0] == 'D')
-        return std::fprintf(out, "SUB %d 13 DF IF MIN = %s\n", static_cast<int>(order.out_slot),
-                            order.minute);
-    if (order.pos[0] == 'M')
-        return std::fprintf(out, "SUB %d 15 MF IF MIN = %s\n", static_cast<int>(order.out_slot),
-                            order.minute);
-    return std::fprintf(out, "SUB 11 16 FW IF MIN = %s\n", order.minute);
+    if (order.pos[0] == 'D') {
+        std::fprintf(out, "SUB %d 13 DF IF MIN = %s\n", static_cast<int>(order.out_slot),
+                     order.minute);
+        return;
+    }
+    if (order.pos[0] == 'M') {
+        std::fprintf(out, "SUB %d 15 MF IF MIN = %s\n", static_cast<int>(order.out_slot),
+                     order.minute);
+        return;
+    }
+    std::fprintf(out, "SUB 11 16 FW IF MIN = %s\n", order.minute);
 }
 
 } // namespace
 
-int write_sheet_lines(std::FILE* out, const char* rostername)
+// The writes are not checked one by one: a failed write leaves the stream's
+// error flag set, and the caller's flush and ferror see it.
+void write_sheet_lines(std::FILE* out, const char* rostername)
 {
-    bool ok = std::fprintf(out, "%s\n", rostername) >= 0;
-    ok = std::fprintf(out, "%c\n", tact[0]) >= 0 && ok;
+    std::fprintf(out, "%s\n", rostername);
+    std::fprintf(out, "%c\n", tact[0]);
     for (int s = 1; s <= 16; s++) {
-        ok = std::fprintf(out, "\n%s %s", team_slots[s].pos, team_slots[s].name) >= 0 && ok;
+        std::fprintf(out, "\n%s %s", team_slots[s].pos, team_slots[s].name);
         if (s == 11)
-            ok = std::fputs("\n", out) >= 0 && ok;
+            std::fputs("\n", out);
     }
-    ok = std::fprintf(out, "\n\nPK: %s\n", team_slots[12 - num_fw].name) >= 0 && ok;
+    std::fprintf(out, "\n\nPK: %s\n", team_slots[12 - num_fw].name);
 
     sub_order first;
     sub_order second;
-    order_substitutions(df_diff, mf_diff, fw_diff, &first, &second);
-    ok = write_order(out, first) >= 0 && ok;
-    ok = write_order(out, second) >= 0 && ok;
-    return ok ? 1 : 0;
+    order_substitutions(&first, &second);
+    write_order(out, first);
+    write_order(out, second);
 }
 
-int write_team_sheet(const char* rostername, char* filename, std::size_t filename_size)
+int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size)
 {
-    int n = std::snprintf(filename, filename_size, "%ssht.txt", rostername);
-    if (n < 0 || static_cast<std::size_t>(n) >= filename_size)
+    int n = std::snprintf(filename, filename_buffer_size, "%ssht.txt", rostername);
+    if (n < 0 || static_cast<std::size_t>(n) >= filename_buffer_size)
         return 0;
 
     // The sheet appears only once it is complete, so a failed run never
     // leaves a cut sheet or spoils an earlier one.
-    char temp_name[512];
+    char temp_name[temp_name_size];
     std::FILE* out = create_temp_beside(filename, temp_name, sizeof temp_name);
     if (out == nullptr)
         return 0;
-    bool written = write_sheet_lines(out, rostername) == 1;
-    written = std::fflush(out) == 0 && written;
+    write_sheet_lines(out, rostername);
+    bool written = std::fflush(out) == 0;
     written = std::ferror(out) == 0 && written;
     written = std::fclose(out) == 0 && written;
     if (written && replace_file(temp_name, filename))

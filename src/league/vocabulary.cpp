@@ -1,12 +1,12 @@
-// Checks of the league vocabulary against the current settings, bounded
-// draws from the run's generator and a player's strongest skill. Keeps no
-// state: tactic_7, extended_positions and max_player_num are read each call.
+// Checks of the league vocabulary against the current settings, which live
+// here: tactic_7, extended_positions and max_player_num are read each call.
 #include "league/league.h"
 
 #include <cstring>
 
-#include "app/app.h"
-#include "roster/roster.h"
+int32_t tactic_7;
+int32_t extended_positions;
+int32_t max_player_num;
 
 namespace {
 
@@ -17,8 +17,6 @@ const char* const positions[] = {"GK", "DF", "MF", "FW", nullptr};
 const char* const extra_positions[] = {"DM", "WB", "SK", "AM", nullptr};
 const char* const orders[] = {"OGK", "ODF", "OMF", "OFW", "OPL", nullptr};
 const char* const extra_orders[] = {"ODM", "OWB", "OSK", "OAM", nullptr};
-
-constexpr int32_t largest_draw = 32767;
 
 // Whole-text, case-sensitive match against one of the codes of `list`.
 bool in_list(const char* code, const char* const* list)
@@ -72,48 +70,4 @@ int is_blank(const char* text)
             return 0;
     }
     return 1;
-}
-
-int32_t random_below(int32_t n)
-{
-    // A bound below 1 has no result to give; it is treated like 1 rather
-    // than dividing by zero, and still consumes its one draw.
-    if (n < 1)
-        n = 1;
-    int32_t limit = largest_draw / n;
-    if (limit == 0)
-        return random_next(); // every draw is already below n
-    // The accepted draws 0..bound hold each result `limit` times, apart from
-    // 0, which also comes from bound itself.
-    int32_t bound = n * limit;
-    int32_t draw = random_next();
-    while (draw > bound)
-        draw = random_next();
-    return draw % n;
-}
-
-int random_chance(int32_t p)
-{
-    // Drawn first, so that every call moves the generator on, also when p
-    // alone decides the answer.
-    int32_t draw = random_below(10000);
-    return draw < p ? 1 : 0;
-}
-
-int best_skill(const player& record)
-{
-    // A skill times 1000 plus its ability leaves 32 bits for large values;
-    // 64 bits hold any pair of int32 fields exactly.
-    const int64_t scores[4] = {
-        int64_t{record.St} * 1000 + record.KAb,
-        int64_t{record.Tk} * 1000 + record.TAb,
-        int64_t{record.Ps} * 1000 + record.PAb,
-        int64_t{record.Sh} * 1000 + record.SAb,
-    };
-    int best = 0;
-    for (int i = 1; i < 4; i++) {
-        if (scores[i] > scores[best]) // strict: a tie keeps the earlier skill
-            best = i;
-    }
-    return best + 1;
 }

@@ -1,13 +1,11 @@
-// The run's pseudo-random generator, the decimal conversion, the settings
-// and finish_run: the pieces of run control that every other part uses.
-#include "app/app.h"
+// The run's pseudo-random generator, the white-space test, the decimal
+// conversion, the settings reader and finish_run: the pieces of run control
+// that every other part uses. Holds prompt_to_finish.
+#include "app/run_control.h"
 
 #include <cstdlib>
 
 int32_t prompt_to_finish;
-int32_t tactic_7;
-int32_t extended_positions;
-int32_t max_player_num;
 
 namespace {
 
@@ -26,10 +24,15 @@ int32_t random_next()
     return static_cast<int32_t>((random_state >> 16) & 32767u);
 }
 
+int is_white_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ? 1 : 0;
+}
+
 int32_t to_int32(const char* text)
 {
     const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+    while (is_white_space(static_cast<unsigned char>(*p)))
         p++;
     bool negative = false;
     if (*p == '+' || *p == '-')
