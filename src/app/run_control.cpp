@@ -55,6 +55,22 @@ int32_t read_setting(const char* name, int32_t fallback)
     return value == nullptr ? fallback : to_int32(value);
 }
 
+#ifndef TEAMSHEET_VERSION
+#error "TEAMSHEET_VERSION must hold the version, from the build"
+#endif
+
+int write_version(std::FILE* out, const char* program)
+{
+    std::fprintf(out,
+                 "%s " TEAMSHEET_VERSION "\n"
+                 "Copyright (C) 2026 the teamsheet authors\n"
+                 "License MIT: see the file LICENSE that comes with the programs.\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n",
+                 program);
+    return std::fflush(out) == 0 && std::ferror(out) == 0 ? 1 : 0;
+}
+
 void finish_run(int32_t code)
 {
     if (prompt_to_finish != 0) {

@@ -54,5 +54,10 @@ int replace_file(const char* temp_name, const char* target);
 // the process (POSIX systems); every program calls it first.
 void ignore_file_size_signal();
 
+// Writes the --version text of `program` to `out`: its name and version on
+// the first line, then the copyright and licence lines. Gives 1 when it
+// reached the stream whole, 0 after a write error.
+int write_version(std::FILE* out, const char* program);
+
 // Ends the run with `code` after the optional Press Enter wait.
 [[noreturn]] void finish_run(int32_t code);
