@@ -1,5 +1,6 @@
-// What the run needs of the operating system beyond standard C++: putting an
-// environment entry, publishing a finished file in one step, and the clock.
+// What the programs need of the operating system beyond standard C++: putting
+// an environment entry, publishing a finished file in one step, telling
+// whether two streams are one file, and the clock.
 // The only place where Windows and POSIX systems are told apart.
 #include "app/app.h"
 #include "app/run_control.h"
@@ -16,8 +17,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -57,6 +60,27 @@ bool move_over(const char* from, const char* to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+// A file is known by its volume's serial number and its index on that
+// volume; a console or a pipe has none, and is no file here.
+bool file_identity(std::FILE* stream, BY_HANDLE_FILE_INFORMATION* info)
+{
+    intptr_t handle = _get_osfhandle(_fileno(stream));
+    if (handle == -1)
+        return false;
+    return GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), info) != 0;
+}
+
+bool same_files(std::FILE* a, std::FILE* b)
+{
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    if (!file_identity(a, &first) || !file_identity(b, &second))
+        return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
 #else
 
 bool set_variable(const char* name, const char* value)
@@ -78,6 +102,15 @@ std::FILE* create_new_for_writing(const char* name)
 bool move_over(const char* from, const char* to)
 {
     return std::rename(from, to) == 0;
+}
+
+bool same_files(std::FILE* a, std::FILE* b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (fstat(fileno(a), &first) != 0 || fstat(fileno(b), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 #endif
@@ -127,6 +160,11 @@ std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t t
 int replace_file(const char* temp_name, const char* target)
 {
     return move_over(temp_name, target) ? 1 : 0;
+}
+
+int same_file(std::FILE* a, std::FILE* b)
+{
+    return same_files(a, b) ? 1 : 0;
 }
 
 uint32_t clock_seconds()

@@ -1,33 +1,40 @@
 // The teamsheet-roster command: reads the roster NAME.txt into the players
-// table and writes it to standard output in the canonical column layout.
+// table and writes it in the canonical column layout, to standard output or
+// through a temporary file onto the file of -o; says on standard error what
+// the reader does not carry as written.
 #include "app/app.h"
 #include "app/run_control.h"
 
 #include <cerrno>
 #include <cstring>
 
+#include "check/check.h"
 #include "league/league.h"
 #include "roster/roster.h"
 
 namespace {
 
 constexpr char usage[] =
-    "Usage: teamsheet-roster NAME\n"
+    "Usage: teamsheet-roster [-o FILE] NAME\n"
     "       teamsheet-roster --help | --version\n"
-    "Reads the roster NAME.txt and writes it to standard output in the canonical\n"
-    "column layout, one set of columns for every player.\n";
-
-#ifndef TEAMSHEET_VERSION
-#error "TEAMSHEET_VERSION must hold the version, from the build"
-#endif
-constexpr char version_line[] = "teamsheet-roster " TEAMSHEET_VERSION "\n";
+    "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
+    "in the canonical column layout, one set of columns for every player, to\n"
+    "standard output or to FILE. FILE is replaced only once the new roster is\n"
+    "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
+    "the reader does not carry as written are named on standard error.\n";
 
 constexpr char program[] = "teamsheet-roster";
+constexpr char prefix[] = "teamsheet-roster: ";
 
 // Players the table holds beside the empty record 0: one more than a run
 // reads, so that a roster the run would cut short is told apart.
 constexpr int most_players = last_player_index;
 static_assert(most_players > max_run_players, "the command sees past a run's players");
+
+struct command_line {
+    const char* name = nullptr;   // the roster name as given
+    const char* output = nullptr; // the file of -o; nullptr for standard output
+};
 
 int fail_usage()
 {
@@ -38,6 +45,50 @@ int fail_usage()
 int fail_errno(const char* what, const char* file_name, int error)
 {
     std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name, std::strerror(error));
+    return 1;
+}
+
+// --help and --version answer only alone; beside other arguments they are
+// as wrong as a second roster name. Gives 1 when `arguments` is fit to run.
+int take_command_line(int argc, char** argv, command_line* command)
+{
+    for (int i = 1; i < argc; i++) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "-o") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s: option -o needs a file name\n", program);
+                return 0;
+            }
+            if (command->output != nullptr)
+                return 0;
+            command->output = argv[++i];
+            continue;
+        }
+        if (argument[0] == '-' && argument[1] != '\0') {
+            if (std::strcmp(argument, "--help") != 0 && std::strcmp(argument, "-h") != 0 &&
+                std::strcmp(argument, "--version") != 0)
+                std::fprintf(stderr, "%s: unknown option %s\n", program, argument);
+            return 0;
+        }
+        if (command->name != nullptr)
+            return 0;
+        command->name = argument;
+    }
+    return command->name != nullptr ? 1 : 0;
+}
+
+// The roster name of `name`: without a trailing ".txt", at most
+// max_roster_name characters. Gives 0 when it is too long.
+int take_roster_name(const char* name, char* rostername)
+{
+    std::size_t length = std::strlen(name);
+    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
+    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
+        length -= suffix_length;
+    if (length > static_cast<std::size_t>(max_roster_name))
+        return 0;
+    std::memcpy(rostername, name, length);
+    rostername[length] = '\0';
     return 1;
 }
 
@@ -54,38 +105,94 @@ bool more_players_follow(std::FILE* stream)
     return false;
 }
 
+// Every finding that means a row or a value does not reach the tidied
+// roster is a warning here, whatever its weight for a run: the roster is
+// still written, and the user learns what it lost.
+void warn_of_losses(const char* file_name, const finding_list& findings)
+{
+    for (const finding& f : findings) {
+        if (!f.drops_data)
+            continue;
+        finding warning = f;
+        warning.level = finding_level::warning;
+        print_finding(stderr, prefix, file_name, warning);
+    }
+}
+
+// The file appears only once it is complete: a failed write leaves the old
+// file whole and removes the temporary one.
+int write_roster_file(const char* target, int num_players)
+{
+    char temp_name[temp_name_size];
+    errno = 0;
+    std::FILE* out = create_temp_beside(target, temp_name, sizeof temp_name);
+    if (out == nullptr)
+        return fail_errno("cannot write", target, errno != 0 ? errno : ENAMETOOLONG);
+    write_roster(out, players, num_players);
+    bool written = std::fflush(out) == 0 && !std::ferror(out);
+    int error = errno;
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && replace_file(temp_name, target))
+        return 0;
+    if (written)
+        error = errno;
+    std::remove(temp_name);
+    return fail_errno("cannot write", target, error);
+}
+
 } // namespace
 
 int run_roster_tool(int argc, char** argv)
 {
     ignore_file_size_signal();
-    if (argc != 2)
-        return fail_usage();
-    const char* name = argv[1];
-    const char* answer = nullptr;
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0)
-        answer = usage;
-    else if (std::strcmp(name, "--version") == 0)
-        answer = version_line;
-    if (answer != nullptr) {
-        std::fputs(answer, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    if (name[0] == '-' && name[1] != '\0') {
-        std::fprintf(stderr, "%s: unknown option %s\n", program, name);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return write_version(stdout, program) ? 0 : 1;
+    command_line command;
+    if (!take_command_line(argc, argv, &command))
         return fail_usage();
-    }
-    if (std::strlen(name) > static_cast<std::size_t>(max_roster_name)) {
+    char rostername[rostername_size];
+    if (!take_roster_name(command.name, rostername)) {
         std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
                      max_roster_name);
         return 1;
     }
 
     char filename[filename_size];
-    std::snprintf(filename, sizeof filename, "%s.txt", name);
+    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
     std::FILE* roster = std::fopen(filename, "r");
     if (roster == nullptr)
         return fail_errno("cannot open", filename, errno);
+    // `teamsheet-roster riverside > riverside.txt` has lost the roster before
+    // the command starts; saying so is all that is left to do.
+    if (command.output == nullptr && same_file(stdout, roster)) {
+        std::fclose(roster);
+        std::fprintf(stderr,
+                     "%s: standard output is %s itself, which the shell has already emptied; to "
+                     "tidy a roster in place use: %s -o %s %s\n",
+                     program, filename, program, filename, rostername);
+        return 1;
+    }
+
+    // The check runs selections in the players table; the roster is read
+    // again below into a table as fresh as at the start of the program.
+    roster_facts facts{};
+    finding_list findings;
+    if (!check_roster(roster, filename, take_run_settings(), &facts, &findings)) {
+        int error = errno;
+        std::fclose(roster);
+        return fail_errno("cannot read", filename, error);
+    }
+    warn_of_losses(filename, findings);
+    std::rewind(roster);
+    for (player& record : players)
+        record = player{};
 
     int num_players = read_roster(roster, players, most_players);
     bool too_many = num_players == most_players && !std::ferror(roster) &&
@@ -102,6 +209,15 @@ int run_roster_tool(int argc, char** argv)
         return 1;
     }
 
+    if (command.output != nullptr) {
+        // An empty roster written over a file would only destroy it.
+        if (num_players == 0) {
+            std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program,
+                         filename, command.output);
+            return 1;
+        }
+        return write_roster_file(command.output, num_players);
+    }
     write_roster(stdout, players, num_players);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail_errno("cannot write", "standard output", errno);

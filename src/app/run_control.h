@@ -50,6 +50,10 @@ std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t t
 // Moves the finished file `temp_name` over `target` in one step; 1 on success.
 int replace_file(const char* temp_name, const char* target);
 
+// 1 when the two open streams are one and the same file (the same device
+// and file number), 0 when they are not or the system cannot tell.
+int same_file(std::FILE* a, std::FILE* b);
+
 // Lets a write past a file size limit fail with an error instead of ending
 // the process (POSIX systems); every program calls it first.
 void ignore_file_size_signal();
