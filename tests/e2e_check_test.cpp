@@ -1,2 +1,421 @@
-// Placeholder: the tests of this file are still to be written.
-#include <gtest/gtest.h>
+// End-to-end cases of teamsheet-check: the report on standard output, the
+// messages on standard error and the exit status for rosters and sheets as
+// users make them, several clubs at once, the dialogue, and hostile files.
+// No case may change a file.
+#include "e2e_riverside.h"
+
+#include <cctype>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using e2e::expect_text;
+using e2e::run_result;
+
+const std::string usage = "Usage: teamsheet-check NAME...\n"
+                          "       teamsheet-check\n"
+                          "       teamsheet-check --help | --version\n";
+const std::string help =
+    usage + "\n"
+            "Checks the roster NAME.txt of each club, and its team sheet NAMEsht.txt when\n"
+            "there is one, as a teamsheet run in the working directory would see them:\n"
+            "with the settings of the environment and of league.dat. A trailing .txt on\n"
+            "NAME is dropped. Each finding is one line on standard output,\n"
+            "FILE:LINE: error|warning|note: TEXT; no file is written. Without arguments\n"
+            "it asks for one roster name and waits for Enter at the end, unless\n"
+            "Prompt_To_Finish is 0.\n"
+            "\n"
+            "Exit status: 0 when no club has an error, 1 when one has, 2 when a check\n"
+            "could not be made (2 wins over 1).\n"
+            "The manual page teamsheet-check(1) describes the findings.\n";
+const std::string version = std::string("teamsheet-check ") + TEAMSHEET_VERSION +
+                            "\n"
+                            "Copyright (C) 2026 the teamsheet authors\n"
+                            "License MIT: see the file LICENSE that comes with the programs.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
+const std::string name_prompt = "Enter the roster name (without the .txt extension) --> ";
+const std::string press_enter = "\nPress Enter.";
+
+const std::string header =
+    "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+    "-----------------------------------------------------------------------------------------------\n";
+
+// The example roster with its lines changed by `edit`, one line at a time.
+std::string edited_example(const std::function<std::string(int, const std::string&)>& edit)
+{
+    const std::string text = riverside::example("riverside.txt");
+    std::string result;
+    int number = 1;
+    for (std::size_t at = 0; at < text.size(); number++) {
+        std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        result += edit(number, line);
+        at = end + 1;
+    }
+    return result;
+}
+
+std::string lower_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The text in UTF-16, little-endian with its byte-order mark, as a
+// spreadsheet saves "Unicode text".
+std::string utf16(const std::string& text)
+{
+    std::string bytes = "\xff\xfe";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    const std::string line_end = expect_text("\n");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(line_end, at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at)); // a last line without its end shows as such
+            break;
+        }
+        lines.push_back(text.substr(at, end - at + line_end.size()));
+        at = end + line_end.size();
+    }
+    return lines;
+}
+
+// The report holds a line that starts with `start`.
+::testing::AssertionResult has_line(const std::string& report, const std::string& start)
+{
+    for (const std::string& line : lines_of(report)) {
+        if (line.compare(0, start.size(), start) == 0)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "no line starts \"" << start << "\" in \"" << e2e::escaped(report) << "\"";
+}
+
+// Every line of the report is a note of the file: no error, no warning.
+::testing::AssertionResult only_notes(const std::string& report)
+{
+    for (const std::string& line : lines_of(report)) {
+        if (line.find(": note: ") == std::string::npos)
+            return ::testing::AssertionFailure()
+                   << "\"" << e2e::escaped(line) << "\" is more than a note";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The run ended by itself with `code`, standard error holding exactly `err`.
+::testing::AssertionResult ended(const run_result& r, int code, const std::string& err)
+{
+    if (r.hung || r.signal != 0)
+        return ::testing::AssertionFailure()
+               << (r.hung ? "hung" : "ended by signal " + std::to_string(r.signal));
+    if (r.exit_code != code)
+        return ::testing::AssertionFailure()
+               << "exit code " << r.exit_code << ", expected " << code << "; standard error \""
+               << e2e::escaped(r.err) << "\"";
+    return e2e::same_bytes(expect_text(err), r.err);
+}
+
+class Check : public riverside::Riverside {
+protected:
+    run_result check(std::vector<std::string> args, std::vector<std::string> env = {})
+    {
+        e2e::run_options options;
+        options.program = "teamsheet-check";
+        options.args = std::move(args);
+        options.env = std::move(env);
+        auto before = dir.snapshot();
+        run_result r = dir.run(options);
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot())) << "the check changed a file";
+        return r;
+    }
+};
+
+// What users made of their rosters. Each case names its cause in a line of
+// the report; the wording after the start shown is the roster check's own.
+TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
+{
+    struct story {
+        const char* what;
+        std::string roster;
+        std::string league; // league.dat; the example's when empty
+        int code;
+        std::string line_start;
+    } stories[] = {
+        {"a lower-case header", edited_example([](int n, const std::string& line) {
+             return (n == 1 ? lower_case(line) : line) + "\n";
+         }),
+         "", 1, "club.txt:1: warning: column 'name'"},
+        {"an export without the separator line", edited_example([](int n, const std::string& line) {
+             return n == 2 ? std::string() : line + "\n";
+         }),
+         "", 0, "club.txt:2: warning: "},
+        {"a CSV file", edited_example([](int, const std::string& line) {
+             std::istringstream words(line);
+             std::string csv;
+             for (std::string word; words >> word;)
+                 csv += (csv.empty() ? "" : ",") + word;
+             return csv + "\n";
+         }),
+         "", 1, "club.txt:1: warning: "},
+        {"a UTF-16 file", utf16(riverside::example("riverside.txt")), "", 1, "club.txt: error: "},
+        {"Fit_ZELL = 95 in league.dat", riverside::example("riverside.txt"), "Fit_ZELL = 95\n", 1,
+         "club.txt: error: "},
+        {"a row of 18 words", edited_example([](int n, const std::string& line) {
+             if (n != 5)
+                 return line + "\n";
+             std::istringstream words(line);
+             std::string row;
+             std::string word;
+             for (int i = 0; i < 18 && words >> word; i++)
+                 row += word + " ";
+             return row + "\n";
+         }),
+         "", 0, "club.txt:5: warning: "},
+    };
+    for (const story& s : stories) {
+        SCOPED_TRACE(s.what);
+        dir.write("club.txt", s.roster);
+        dir.write("league.dat", s.league.empty() ? riverside::example("league.dat") : s.league);
+        run_result r = check({"club"});
+        EXPECT_TRUE(ended(r, s.code, ""));
+        EXPECT_TRUE(has_line(r.out, expect_text(s.line_start)));
+    }
+}
+
+// Sheets freshly written by teamsheet from the example, both options, with
+// the check's report on the roster and the sheet taken together.
+TEST_F(Check, TheExampleAndItsFreshSheetsPass)
+{
+    run_result r = check({"riverside"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(only_notes(r.out));
+    const std::string roster_report = r.out;
+    for (int run = 0; run < 6; run++) {
+        const std::string option = run % 2 == 0 ? "1" : "2";
+        SCOPED_TRACE("option " + option + ", run " + std::to_string(run));
+        ASSERT_TRUE(e2e::exited(Riverside::run({"riverside", option}), 0));
+        r = check({"riverside"});
+        EXPECT_TRUE(e2e::exited(r, 0));
+        // Nothing about the sheet, and the same about the roster.
+        EXPECT_TRUE(e2e::same_bytes(roster_report, r.out));
+    }
+}
+
+TEST_F(Check, AnEditedSheetGivesItsError)
+{
+    ASSERT_TRUE(e2e::exited(Riverside::run({"riverside", "1"}), 0));
+    std::string sheet = dir.read("riversidesht.txt");
+    const std::string keeper = expect_text("GK Adams\n");
+    std::size_t at = sheet.find(keeper);
+    ASSERT_NE(at, std::string::npos);
+    sheet.replace(at, keeper.size(), expect_text("GK Nobody\n"));
+    dir.write("riversidesht.txt", sheet);
+    run_result r = check({"riverside"});
+    EXPECT_TRUE(e2e::exited(r, 1));
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:4: error: ")));
+    EXPECT_EQ(r.out.find("riversidesht.txt"), r.out.find("riversidesht.txt:4: error: "))
+        << "the sheet's findings follow the roster's";
+}
+
+TEST_F(Check, SeveralClubsInOneCall)
+{
+    const std::string broken = header + "Adams 29 eng 15 1 1 1 30 310 0 0 0 18 52 0 1 0 0 0 2 0\n";
+    dir.write("broken.txt", broken);
+    run_result alone = check({"broken"});
+    EXPECT_TRUE(e2e::exited(alone, 1));
+    ASSERT_FALSE(alone.out.empty());
+    run_result good = check({"riverside"});
+    ASSERT_TRUE(e2e::exited(good, 0));
+
+    // A club that cannot be checked does not stop those after it, and a
+    // check not made outweighs the errors.
+    run_result r = check({"riverside", "nosuch", "broken"});
+    EXPECT_TRUE(
+        ended(r, 2, "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"));
+    EXPECT_TRUE(e2e::same_bytes(good.out + alone.out, r.out));
+
+    r = check({"broken", "riverside"});
+    EXPECT_TRUE(e2e::exited(r, 1));
+    EXPECT_TRUE(e2e::same_bytes(alone.out + good.out, r.out));
+
+    // A trailing .txt is dropped, and names the same report.
+    r = check({"riverside.txt", "broken.txt"});
+    EXPECT_TRUE(e2e::exited(r, 1));
+    EXPECT_TRUE(e2e::same_bytes(good.out + alone.out, r.out));
+}
+
+TEST_F(Check, CommandLineErrorsAndAnswers)
+{
+    dir.write("-x.txt", riverside::example("riverside.txt"));
+    dir.write(std::string(197, 'n') + ".txt", riverside::example("riverside.txt"));
+    const std::string no_such_x =
+        "teamsheet-check: cannot open -y.txt: No such file or directory\n";
+    // clang-format off
+    struct command_case {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, help, ""},
+        {{"-h"}, 0, help, ""},
+        {{"riverside", "--help"}, 0, help, ""},
+        {{"--version"}, 0, version, ""},
+        {{"-x"}, 2, "", "teamsheet-check: unknown option -x\n" + usage},
+        {{"riverside", "--helps"}, 2, "", "teamsheet-check: unknown option --helps\n" + usage},
+        {{"--"}, 2, "", "teamsheet-check: no roster name\n" + usage},
+        {{"--", "-y"}, 2, "", no_such_x},
+        {{"-"}, 2, "", "teamsheet-check: cannot open -.txt: No such file or directory\n"},
+        {{std::string(198, 'n')}, 2, "",
+         "teamsheet-check: the roster name is longer than 197 characters\n"},
+        {{std::string(198, 'n') + ".txt", "nosuch"}, 2, "",
+         "teamsheet-check: the roster name is longer than 197 characters\n"
+         "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"},
+    };
+    // clang-format on
+    for (const command_case& c : cases) {
+        SCOPED_TRACE(c.args[0].substr(0, 20));
+        run_result r = check(c.args);
+        EXPECT_TRUE(ended(r, c.code, c.err));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
+    }
+
+    // After "--" a name may start with '-'; a name of 197 characters is read.
+    run_result good = check({"riverside"});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--", "-x"}, std::vector<std::string>{std::string(197, 'n')}}) {
+        run_result r = check(args);
+        EXPECT_TRUE(e2e::exited(r, 0));
+        std::string expected = good.out;
+        for (std::size_t at = 0; (at = expected.find("riverside.txt", at)) != std::string::npos;)
+            expected.replace(at, 9, args.back());
+        EXPECT_TRUE(e2e::same_bytes(expected, r.out));
+    }
+}
+
+TEST_F(Check, TheDialogueAsksForOneNameAndWaits)
+{
+    run_result good = check({"riverside"});
+    ASSERT_TRUE(e2e::exited(good, 0));
+    {
+        // The program must still be waiting after "Press Enter." until a key comes.
+        e2e::run_options options;
+        options.program = "teamsheet-check";
+        options.conversation = {
+            {name_prompt, "riverside\n"},
+            {press_enter, "\n", 200},
+        };
+        run_result r = dir.run(options);
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(
+            e2e::same_bytes(expect_text(name_prompt) + good.out + expect_text(press_enter), r.out));
+    }
+    struct dialogue_case {
+        const char* what;
+        std::string input;
+        std::vector<std::string> env;
+        int code;
+        bool report; // the example's report after the prompt
+        bool waits;
+        std::string err;
+    } cases[] = {
+        {"no wait", "riverside\n", {"Prompt_To_Finish=0"}, 0, true, false, ""},
+        {"the end of input ends the wait", "  riverside.txt more words", {}, 0, true, true, ""},
+        {"a missing roster waits too",
+         "nosuch\n",
+         {},
+         2,
+         false,
+         true,
+         "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"},
+        {"the end of input before a name",
+         " \n\t",
+         {},
+         2,
+         false,
+         false,
+         "teamsheet-check: no roster name was entered\n"},
+        {"a name too long",
+         std::string(300, 'n') + "\n",
+         {"Prompt_To_Finish=0"},
+         2,
+         false,
+         false,
+         "teamsheet-check: the roster name is longer than 197 characters\n"},
+    };
+    for (const dialogue_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::run_options options;
+        options.program = "teamsheet-check";
+        options.input = c.input;
+        options.env = c.env;
+        run_result r = dir.run(options);
+        EXPECT_TRUE(ended(r, c.code, c.err));
+        const std::string expected = expect_text(name_prompt) + (c.report ? good.out : "") +
+                                     (c.waits ? expect_text(press_enter) : "");
+        EXPECT_TRUE(e2e::same_bytes(expected, r.out));
+    }
+}
+
+TEST_F(Check, HostileFilesGiveAReportOrAClearError)
+{
+    // NUL bytes in a header word and in Dale's row.
+    const std::string with_nuls = edited_example([](int n, const std::string& line) {
+        return n == 1 || n == 6 ? line.substr(0, 20) + '\0' + line.substr(21) + "\n" : line + "\n";
+    });
+    const std::string long_line = header + std::string(1 << 20, 'x') + "\n";
+    const std::string binary = std::string("\x7f"
+                                           "ELF\x02\x01\x01\0\0\0",
+                                           10) +
+                               std::string(5000, '\xff');
+    for (const std::string* roster : {&with_nuls, &long_line, &binary}) {
+        dir.write("club.txt", *roster);
+        run_result r = check({"club"});
+        EXPECT_FALSE(r.hung);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.exit_code;
+        EXPECT_EQ(r.err, "");
+        for (const std::string& line : lines_of(r.out))
+            EXPECT_EQ(line.compare(0, 9, "club.txt:"), 0) << e2e::escaped(line);
+    }
+
+    // A folder where a file should be: the roster's check is not made; a
+    // sheet's leaves the roster's report standing.
+    run_result good = check({"riverside"});
+    dir.make_dir("riversidesht.txt");
+    dir.make_dir("folder.txt");
+    const bool windows = e2e::windows_program(); // a folder cannot be opened there
+    run_result r = check({"riverside", "folder"});
+    EXPECT_TRUE(ended(r, 2,
+                      windows ? "teamsheet-check: cannot open riversidesht.txt: Permission denied\n"
+                                "teamsheet-check: cannot open folder.txt: Permission denied\n"
+                              : "teamsheet-check: cannot read riversidesht.txt: Is a directory\n"
+                                "teamsheet-check: cannot read folder.txt: Is a directory\n"));
+    EXPECT_TRUE(e2e::same_bytes(good.out, r.out));
+}
+
+TEST_F(Check, AReportThatCannotBeWrittenFails)
+{
+    dir.write("club.txt", header + "a short line\n");
+    e2e::run_options options;
+    options.program = "teamsheet-check";
+    options.args = {"club"};
+    options.stdout_file = "/dev/full";
+    run_result r = dir.run(options);
+    EXPECT_TRUE(
+        ended(r, 2, "teamsheet-check: cannot write standard output: No space left on device\n"));
+}
+
+} // namespace

@@ -33,10 +33,11 @@ same_file() { # installed path, source path
 }
 same_file share/man/man1/teamsheet.1 man/teamsheet.1
 same_file share/man/man1/teamsheet-roster.1 man/teamsheet-roster.1
+same_file share/man/man1/teamsheet-check.1 man/teamsheet-check.1
 same_file share/doc/teamsheet/README.md README.md
 same_file share/doc/teamsheet/examples/riverside.txt examples/riverside.txt
 same_file share/doc/teamsheet/examples/league.dat examples/league.dat
-for program in teamsheet teamsheet-roster; do
+for program in teamsheet teamsheet-roster teamsheet-check; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program was not installed"
 done
 [ $failures = 0 ] || exit 1
@@ -51,8 +52,9 @@ expect() { # what, expected text, actual text
 }
 
 expect "teamsheet --version" "teamsheet $version" "$("$prefix/bin/teamsheet" --version)"
-expect "teamsheet-roster --version" "teamsheet-roster $version" \
-  "$("$prefix/bin/teamsheet-roster" --version)"
+for program in teamsheet-roster teamsheet-check; do
+  expect "$program --version" "$program $version" "$("$prefix/bin/$program" --version | head -n 1)"
+done
 
 # The installed examples make a sheet; only its tactic letter is the clock's.
 cp "$prefix/share/doc/teamsheet/examples/riverside.txt" \
@@ -91,6 +93,14 @@ SUB 9 15 MF IF MIN = 60" "$sheet"
 # The example roster is in the canonical layout already.
 if ! (cd "$work" && "$prefix/bin/teamsheet-roster" riverside) | cmp -s - "$work/riverside.txt"; then
   fail "teamsheet-roster riverside does not give the example roster back"
+fi
+
+# The example league has nothing to mend: notes at most, and exit status 0.
+report=$(cd "$work" && env -i "$prefix/bin/teamsheet-check" riverside)
+code=$?
+expect "teamsheet-check riverside: exit code" 0 "$code"
+if printf '%s\n' "$report" | grep -q ': error: \|: warning: '; then
+  fail "teamsheet-check riverside reports an error or a warning: $report"
 fi
 
 [ $failures = 0 ]

@@ -118,10 +118,13 @@ private:
 };
 
 const std::string usage =
-    "Usage: teamsheet-roster NAME\n"
+    "Usage: teamsheet-roster [-o FILE] NAME\n"
     "       teamsheet-roster --help | --version\n"
-    "Reads the roster NAME.txt and writes it to standard output in the canonical\n"
-    "column layout, one set of columns for every player.\n";
+    "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
+    "in the canonical column layout, one set of columns for every player, to\n"
+    "standard output or to FILE. FILE is replaced only once the new roster is\n"
+    "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
+    "the reader does not carry as written are named on standard error.\n";
 
 // Edited by hand: columns moved, blanks and tabs irregular, CR LF line ends,
 // a Mor column, a short line, a St of 100, a Nat of four letters, Fit only
@@ -256,7 +259,13 @@ TEST(RosterTool, NameOf197CharactersIsRead)
 TEST(RosterTool, HelpAndVersionGoToStandardOutput)
 {
     scratch dir;
-    const std::string version = std::string("teamsheet-roster ") + TEAMSHEET_VERSION + "\n";
+    const std::string version = std::string("teamsheet-roster ") + TEAMSHEET_VERSION +
+                                "\n"
+                                "Copyright (C) 2026 the teamsheet authors\n"
+                                "License MIT: see the file LICENSE that comes with the programs.\n"
+                                "This is free software: you are free to change and redistribute "
+                                "it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
     const std::pair<const char*, const std::string*> cases[] = {
         {"--help", &usage},
         {"-h", &usage},
