@@ -1,2 +1,316 @@
-// Placeholder: the tests of this file are still to be written.
+// The sheet check against the example roster: sheets the run's own code
+// writes pass clean, and each rule broken on its own is found on its line.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "app/run_control.h"
+#include "check/check.h"
+#include "league/league.h"
+#include "roster/roster.h"
+#include "selection/selection.h"
+#include "sheet/sheet.h"
+#include "unit_support.h"
+
+namespace {
+
+// The example roster as the roster check leaves its facts.
+const roster_facts& riverside_facts()
+{
+    static roster_facts facts = [] {
+        roster_facts f{};
+        std::FILE* roster = std::fopen(TEAMSHEET_EXAMPLES "/riverside.txt", "r");
+        if (roster == nullptr)
+            return f;
+        f.num_players = read_roster(roster, f.table, max_run_players);
+        std::fclose(roster);
+        f.fitness_mode = f.table[1].Fit >= 0;
+        return f;
+    }();
+    return facts;
+}
+
+constexpr check_settings defaults = {
+    {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
+
+// The findings as "LINE: LEVEL: TEXT" lines, so that a mismatch shows whole.
+std::string listed(const finding_list& findings)
+{
+    static const char* const levels[] = {"error", "warning", "note"};
+    std::string text;
+    for (const finding& f : findings)
+        text += std::to_string(f.line) + ": " + levels[static_cast<int>(f.level)] + ": " + f.text +
+                "\n";
+    return text;
+}
+
+finding_list check_text(const std::string& sheet, const check_settings& settings = defaults,
+                        const roster_facts& facts = riverside_facts())
+{
+    finding_list findings;
+    std::FILE* stream = unit::stream_of(sheet);
+    if (stream == nullptr) {
+        ADD_FAILURE() << "no temporary stream";
+        return findings;
+    }
+    EXPECT_EQ(check_sheet(stream, "riversidesht.txt", "riverside", facts, settings, &findings), 1);
+    std::fclose(stream);
+    return findings;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The worked example's sheet with line `n` (from 1) replaced, or added after
+// the last one when `n` is one past it.
+std::string edited(int n, const std::string& replacement)
+{
+    std::vector<std::string> lines = lines_of(unit::worked_example_sheet('D'));
+    auto index = static_cast<std::size_t>(n - 1);
+    if (index == lines.size())
+        lines.push_back(replacement);
+    else
+        lines.at(index) = replacement;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A sheet from the run's own code: the example roster, a pinned seed.
+std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
+{
+    const roster_facts& facts = riverside_facts();
+    for (int i = 0; i <= facts.num_players; i++)
+        copy_player(&facts.table[i], &players[i]);
+    unit::reset_slots();
+    tactic_7 = tactic_setting;
+    random_seed(seed);
+    draw_tactic();
+    draw_formation(option);
+    plan_slots();
+    select_squad(facts.num_players, 60);
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr)
+        return "";
+    write_sheet_lines(out, "riverside");
+    std::string text = unit::stream_text(out);
+    std::fclose(out);
+    return text;
+}
+
+TEST(CheckSheet, SheetsTheRunWritesPassClean)
+{
+    ASSERT_EQ(riverside_facts().num_players, 19);
+    check_settings settings = defaults;
+    for (int32_t tactic_setting : {0, 1}) {
+        settings.tactic_7 = {tactic_setting, setting_source::environment};
+        for (int32_t option : {1, 2}) {
+            for (uint32_t seed = 0; seed < 100; seed++) {
+                std::string sheet = run_sheet(seed, option, tactic_setting);
+                ASSERT_EQ(lines_of(sheet).size(), 24u);
+                EXPECT_EQ(listed(check_text(sheet, settings)), "")
+                    << "seed " << seed << ", option " << option << ", Tactic_7 " << tactic_setting
+                    << "\n"
+                    << sheet;
+            }
+        }
+    }
+}
+
+struct edit_case {
+    int line;
+    const char* replacement;
+    const char* expected; // the one finding, "LINE: LEVEL: TEXT"
+};
+
+TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
+{
+    ASSERT_EQ(listed(check_text(unit::worked_example_sheet('D'))), "");
+    const edit_case cases[] = {
+        {1, "leeds", "1: warning: line 1 reads 'leeds', not the roster name 'riverside'\n"},
+        {2, "X", "2: error: tactic letter 'X' is unknown: use A, C, D, L, N, P or T\n"},
+        {2, "E",
+         "2: error: tactic E is allowed only while Tactic_7 is on: Tactic_7 0, the default\n"},
+        {3, "x", "3: error: 'x' where the layout has an empty line\n"},
+        {4, "DM Adams", "4: error: position code 'DM' is unknown: slot 1 takes GK\n"},
+        {5, "FW Dale", "5: error: FW in slot 2 fits no formation: slot 2 takes DF\n"},
+        {17, "MF Hale", "17: error: MF in slot 13: the bench's slot 13 takes DF\n"},
+        {5, "DF  Dale",
+         "5: error: 'DF  Dale' is not the form; the line holds slot 2: a position code, one "
+         "blank and a player's name\n"},
+        {6, "DF ", "6: error: no player in slot 3; name one after DF\n"},
+        {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
+        {7, "DF Dale", "7: error: Dale is named twice: first on line 5\n"},
+        {6, "DF Cole", "6: error: Cole cannot play: Inj 2\n"},
+        {14, "FW Reed", "14: error: Reed cannot play: Sus 1\n"},
+        {9, "MF Lane", "9: warning: Lane has Fit 59, below Fit_ZELL 60, the default\n"},
+        {22, "PK: Shaw",
+         "22: error: penalty taker 'Shaw' is not in the starting eleven (lines 4 to 14)\n"},
+        {23, "SUB 5 13 DF IF MIN 50",
+         "23: error: 'SUB 5 13 DF IF MIN 50' is not the form; the line holds the first "
+         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+        {23, "SUB 12 13 DF IF MIN = 50",
+         "23: error: OUT 12 is not a starter: the player who goes off is in slot 1 to 11\n"},
+        {23, "SUB 5 10 DF IF MIN = 50",
+         "23: error: IN 10 is not on the bench: the player who comes on is in slot 12 to 16\n"},
+        {23, "SUB 5 17 DF IF MIN = 50",
+         "23: error: IN 17 is no player number: numbers run from 1 to 16 with Bench_Size 5, the "
+         "default\n"},
+        {24, "SUB 9 15 XF IF MIN = 60",
+         "24: error: position code 'XF' is unknown: use GK, DF, MF or FW\n"},
+        {24, "SUB 9 15 MF IF MIN = 95",
+         "24: error: minute '95' is not a whole number from 1 to 90\n"},
+        {24, "SUB 9 14 MF IF MIN = 60",
+         "24: error: SUB 9 14 MF is none of the orders this line takes: SUB N 13 DF, SUB N 15 "
+         "MF or SUB 11 16 FW\n"},
+        {25, "Play the offside trap",
+         "25: warning: 'Play the offside trap' after the orders is no order the run writes; the "
+         "league's rules decide whether it counts\n"},
+    };
+    for (const edit_case& c : cases) {
+        EXPECT_EQ(listed(check_text(edited(c.line, c.replacement))), c.expected)
+            << "line " << c.line << ": " << c.replacement;
+    }
+}
+
+TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
+{
+    std::string whole = unit::worked_example_sheet('D');
+    std::string through_22 = whole.substr(0, whole.find("SUB 5"));
+    EXPECT_EQ(listed(check_text("")),
+              "1: error: the sheet ends before line 1, the roster name, 'riverside'\n");
+    EXPECT_EQ(listed(check_text(through_22)),
+              "23: error: the sheet ends before line 23, the first substitution order: SUB OUT "
+              "IN POS IF MIN = MM\n");
+    // Line 10 without its line end is still line 10; line 11 is the first missing.
+    EXPECT_EQ(listed(check_text(whole.substr(0, whole.find("\nMF Moss")))),
+              "11: error: the sheet ends before line 11, slot 8: a position code, one blank and a "
+              "player's name\n");
+}
+
+TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)
+{
+    std::string whole = unit::worked_example_sheet('D');
+    std::string crlf;
+    for (char c : whole)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(listed(check_text(crlf)), "");
+    EXPECT_EQ(listed(check_text(whole.substr(0, whole.size() - 1))), "");
+    EXPECT_EQ(listed(check_text(crlf.substr(0, crlf.size() - 2))), "");
+    // A CR inside a line is no line end.
+    EXPECT_EQ(listed(check_text(edited(6, "DF Gr\rant"))),
+              "6: error: 'DF Gr\\x0Dant' is not the form; the line holds slot 3: a position code, "
+              "one blank and a player's name\n");
+}
+
+TEST(CheckSheet, SettingsOfTheRunDecide)
+{
+    check_settings settings = defaults;
+    settings.tactic_7 = {1, setting_source::environment};
+    settings.bench_size = {3, setting_source::league_file};
+    settings.fit_zell = {81, setting_source::environment};
+    std::string sheet = unit::worked_example_sheet('E');
+    EXPECT_EQ(listed(check_text(sheet, settings)),
+              "7: warning: Ellis has Fit 80, below Fit_ZELL 81 from the environment\n"
+              "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+              "from league.dat\n");
+
+    // Without Fit in row 1 the roster check reports no fitness mode, and
+    // Fit_ZELL holds nobody back.
+    roster_facts no_fit = riverside_facts();
+    no_fit.fitness_mode = false;
+    settings.bench_size = {5, setting_source::built_in};
+    EXPECT_EQ(listed(check_text(sheet, settings, no_fit)), "");
+}
+
+TEST(CheckSheet, LinesAfterTheOrders)
+{
+    std::string whole = unit::worked_example_sheet('D');
+    EXPECT_EQ(listed(check_text(whole + "\n \t\nSUB 11 16 FW IF MIN = 70\n")), "");
+    EXPECT_EQ(
+        listed(check_text(whole + "\nSUB 11 16 FW IF MIN = 0\nSUB 2 12 GK IF MIN = 80\n")),
+        "26: error: minute '0' is not a whole number from 1 to 90\n"
+        "27: warning: SUB 2 12 GK is no order the run writes (SUB N 13 DF, SUB N 15 MF or SUB "
+        "11 16 FW); the league's rules decide whether it counts\n");
+}
+
+TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
+{
+    std::string whole = unit::worked_example_sheet('D');
+    std::string huge = whole;
+    huge.insert(huge.find("DF Dale") + 7, std::string(1000000, 'e'));
+    EXPECT_EQ(listed(check_text(huge)),
+              "5: error: line of more than 255 characters; the line holds slot 2: a position code, "
+              "one blank and a player's name\n");
+
+    std::string nul = whole;
+    nul[nul.find("Grant") + 2] = '\0';
+    EXPECT_EQ(listed(check_text(nul)),
+              "6: error: NUL byte in the line; the line holds slot 3: a position code, one blank "
+              "and a player's name\n");
+
+    // A hundred thousand lines after the orders: ten shown, the rest counted;
+    // an error among those counted makes the count an error.
+    std::string many = whole;
+    for (int i = 0; i < 100000; i++)
+        many += "x\n";
+    finding_list findings = check_text(many);
+    ASSERT_EQ(findings.size(), 11u);
+    EXPECT_EQ(findings[9].line, 34);
+    EXPECT_EQ(findings[10].level, finding_level::warning);
+    EXPECT_EQ(findings[10].line, 35);
+    EXPECT_EQ(findings[10].text, "and 99990 more lines after the orders with findings, from this "
+                                 "line on");
+    findings = check_text(many + "SUB 11 16 FW IF MIN = 99\n");
+    ASSERT_EQ(findings.size(), 11u);
+    EXPECT_EQ(findings[10].level, finding_level::error);
+    EXPECT_EQ(findings[10].text, "and 99991 more lines after the orders with findings, from this "
+                                 "line on");
+
+    // Bytes of every value, with a pinned seed: at most two findings a line,
+    // in file order, and every line one that the input has.
+    random_seed(7);
+    std::string binary;
+    for (int i = 0; i < 200000; i++)
+        binary += static_cast<char>(random_next() & 0xff);
+    int64_t lines = 0;
+    for (char c : binary)
+        lines += c == '\n' ? 1 : 0;
+    findings = check_text(binary);
+    ASSERT_FALSE(findings.empty());
+    int64_t previous = 0;
+    int on_line = 0;
+    for (const finding& f : findings) {
+        ASSERT_GE(f.line, previous);
+        ASSERT_LE(f.line, lines + 1);
+        on_line = f.line == previous ? on_line + 1 : 1;
+        ASSERT_LE(on_line, 2) << "line " << f.line;
+        previous = f.line;
+    }
+    EXPECT_LE(findings.size(), 24u * 2 + 11);
+}
+
+#ifdef UNIT_HAVE_FAILING_STREAM
+TEST(CheckSheet, AReadErrorIsNoCheck)
+{
+    std::FILE* stream = unit::failing_stream("riverside\nD\n");
+    ASSERT_NE(stream, nullptr);
+    finding_list findings;
+    EXPECT_EQ(check_sheet(stream, "riversidesht.txt", "riverside", riverside_facts(), defaults,
+                          &findings),
+              0);
+    std::fclose(stream);
+}
+#endif
+
+} // namespace
