@@ -70,11 +70,12 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-// The worked example's sheet with line `n` (from 1) replaced, or added after
-// the last one when `n` is one past it.
-std::string edited(int n, const std::string& replacement)
+// The sheet with line `n` (from 1) replaced, or added after the last one
+// when `n` is one past it; the worked example's sheet unless `base` is given.
+std::string edited(int n, const std::string& replacement,
+                   const std::string& base = unit::worked_example_sheet('D'))
 {
-    std::vector<std::string> lines = lines_of(unit::worked_example_sheet('D'));
+    std::vector<std::string> lines = lines_of(base);
     auto index = static_cast<std::size_t>(n - 1);
     if (index == lines.size())
         lines.push_back(replacement);
@@ -170,8 +171,8 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "24: error: position code 'XF' is unknown: use GK, DF, MF or FW\n"},
         {24, "SUB 9 15 MF IF MIN = 95",
          "24: error: minute '95' is not a whole number from 1 to 90\n"},
-        {24, "SUB 9 14 MF IF MIN = 60",
-         "24: error: SUB 9 14 MF is none of the orders this line takes: SUB N 13 DF, SUB N 15 "
+        {24, "SUB 10 16 FW IF MIN = 60",
+         "24: error: SUB 10 16 FW is none of the orders this line takes: SUB N 13 DF, SUB N 15 "
          "MF or SUB 11 16 FW\n"},
         {25, "Play the offside trap",
          "25: warning: 'Play the offside trap' after the orders is no order the run writes; the "
@@ -181,6 +182,10 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
         EXPECT_EQ(listed(check_text(edited(c.line, c.replacement))), c.expected)
             << "line " << c.line << ": " << c.replacement;
     }
+    // Each code fits some formation on its own; slot 5 as a midfielder
+    // leaves three at the back, and slot 6 cannot then be a defender.
+    EXPECT_EQ(listed(check_text(edited(9, "DF Jones", edited(8, "MF Ford")))),
+              "9: error: DF in slot 6 fits no formation: slot 6 takes MF\n");
 }
 
 TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)

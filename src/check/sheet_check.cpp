@@ -192,7 +192,7 @@ bool has_white_space(const std::string& text)
 // beyond every slot and minute, so that no value overflows.
 bool parse_number(const std::string& text, int32_t* value)
 {
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     if (i == text.size())
         return false;
     int64_t n = 0;
@@ -231,10 +231,6 @@ void check_tactic(sheet_state& s, const sheet_line& line)
 {
     if (is_tactic(line.text))
         return;
-    if (line.length == 0) {
-        error(s, "no tactic letter; the line holds one of A, C, D, L, N, P, T");
-        return;
-    }
     // The one letter that the setting alone keeps out.
     if (std::strcmp(line.text, "E") == 0) {
         error(s, "tactic E is allowed only while Tactic_7 is on: " +
@@ -242,6 +238,10 @@ void check_tactic(sheet_state& s, const sheet_line& line)
         return;
     }
     const char* letters = tactic_7 != 0 ? "A, C, D, E, L, N, P or T" : "A, C, D, L, N, P or T";
+    if (line.length == 0) {
+        error(s, std::string("no tactic letter: use ") + letters);
+        return;
+    }
     error(s, "tactic letter " + shown(line.text, line.length) + " is unknown: use " + letters);
 }
 
