@@ -92,15 +92,16 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-// The report holds a line that starts with `start`.
-::testing::AssertionResult has_line(const std::string& report, const std::string& start)
+// The report holds a line that starts with `start` and holds `cause`.
+::testing::AssertionResult has_line(const std::string& report, const std::string& start,
+                                    const std::string& cause = "")
 {
     for (const std::string& line : lines_of(report)) {
-        if (line.compare(0, start.size(), start) == 0)
+        if (line.compare(0, start.size(), start) == 0 && line.find(cause) != std::string::npos)
             return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "no line starts \"" << start << "\" in \"" << e2e::escaped(report) << "\"";
+    return ::testing::AssertionFailure() << "no line starts \"" << start << "\" and holds \""
+                                         << cause << "\" in \"" << e2e::escaped(report) << "\"";
 }
 
 // Every line of the report is a note of the file: no error, no warning.
@@ -142,8 +143,10 @@ protected:
     }
 };
 
-// What users made of their rosters. Each case names its cause in a line of
-// the report; the wording after the start shown is the roster check's own.
+// What users made of their rosters: each gets a line in the report that
+// names the cause. Only the start of the line is compared, and a word of
+// the cause where the start does not show it: the rest is the roster
+// check's wording.
 TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
 {
     struct story {
@@ -152,15 +155,16 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
         std::string league; // league.dat; the example's when empty
         int code;
         std::string line_start;
+        std::string cause;
     } stories[] = {
         {"a lower-case header", edited_example([](int n, const std::string& line) {
              return (n == 1 ? lower_case(line) : line) + "\n";
          }),
-         "", 1, "club.txt:1: warning: column 'name'"},
+         "", 1, "club.txt:1: warning: column 'name' is not a known column", "'Name'"},
         {"an export without the separator line", edited_example([](int n, const std::string& line) {
              return n == 2 ? std::string() : line + "\n";
          }),
-         "", 0, "club.txt:2: warning: "},
+         "", 1, "club.txt:2: warning: line 2 is read as the separator line", "'Adams'"},
         {"a CSV file", edited_example([](int, const std::string& line) {
              std::istringstream words(line);
              std::string csv;
@@ -168,10 +172,12 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
                  csv += (csv.empty() ? "" : ",") + word;
              return csv + "\n";
          }),
-         "", 1, "club.txt:1: warning: "},
-        {"a UTF-16 file", utf16(riverside::example("riverside.txt")), "", 1, "club.txt: error: "},
+         "", 1, "club.txt:1: warning: the line looks comma-separated", "blanks or tabs"},
+        {"a UTF-16 file", utf16(riverside::example("riverside.txt")), "", 1,
+         "club.txt: error: the file is UTF-16", "plain text"},
         {"Fit_ZELL = 95 in league.dat", riverside::example("riverside.txt"), "Fit_ZELL = 95\n", 1,
-         "club.txt: error: "},
+         "club.txt: error: option 1 (4-4-2) leaves 13 of the 16 slots empty",
+         "Fit_ZELL 95 from league.dat"},
         {"a row of 18 words", edited_example([](int n, const std::string& line) {
              if (n != 5)
                  return line + "\n";
@@ -182,7 +188,7 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
                  row += word + " ";
              return row + "\n";
          }),
-         "", 0, "club.txt:5: warning: "},
+         "", 0, "club.txt:5: warning: the line beginning 'Cole' has 18 words", "19"},
     };
     for (const story& s : stories) {
         SCOPED_TRACE(s.what);
@@ -190,7 +196,7 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
         dir.write("league.dat", s.league.empty() ? riverside::example("league.dat") : s.league);
         run_result r = check({"club"});
         EXPECT_TRUE(ended(r, s.code, ""));
-        EXPECT_TRUE(has_line(r.out, expect_text(s.line_start)));
+        EXPECT_TRUE(has_line(r.out, s.line_start, s.cause));
     }
 }
 

@@ -47,8 +47,7 @@ run_result run_tool(const e2e::scratch_dir& dir, std::vector<std::string> args,
 }
 
 // Each line of `text` starts with the prefix of its place, and there are as
-// many lines as prefixes. The prefixes stop where the roster check's own
-// wording of a finding begins.
+// many lines as prefixes.
 ::testing::AssertionResult lines_start_with(const std::vector<std::string>& prefixes,
                                             const std::string& text)
 {
@@ -74,22 +73,27 @@ run_result run_tool(const e2e::scratch_dir& dir, std::vector<std::string> args,
     return ::testing::AssertionSuccess();
 }
 
+// The warnings' wording is the roster check's: each line is compared up to
+// the words that name the cause.
 TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
 {
+    std::vector<std::string> unknown_columns;
+    for (const char* column :
+         {"name", "age", "nat", "st",  "tk",  "ps",  "sh",  "ag", "kab", "tab", "pab", "sab",
+          "gam",  "sav", "ktk", "kps", "sht", "gls", "ass", "dp", "inj", "sus", "fit"})
+        unknown_columns.push_back(std::string("teamsheet-roster: club.txt:1: warning: column '") +
+                                  column + "' is not a known column");
     struct warning_case {
         const char* what;
         std::string roster;
-        std::string output;
+        std::string output; // as teamsheet-roster wrote it before it warned
         std::vector<std::string> warnings;
     } cases[] = {
         {"a row of 18 words",
          header + adams + baker_18_words + cole,
          header + adams + cole,
-         {"teamsheet-roster: club.txt:4: warning: "}},
-        {"a lower-case header",
-         lower_case_roster,
-         lower_case_tidied,
-         {"teamsheet-roster: club.txt:1: warning: column 'name'"}},
+         {"teamsheet-roster: club.txt:4: warning: the line beginning 'Baker' has 18 words"}},
+        {"a lower-case header", lower_case_roster, lower_case_tidied, unknown_columns},
     };
     for (const warning_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,27 +102,8 @@ TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
         run_result r = run_tool(dir, {"club"});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.output), r.out));
-        if (c.warnings.size() == 1) {
-            // The lower-case header has a warning for each of its columns.
-            std::size_t first_end = r.err.find('\n');
-            EXPECT_TRUE(lines_start_with(c.warnings, r.err.substr(0, first_end + 1)));
-        }
+        EXPECT_TRUE(lines_start_with(c.warnings, r.err));
     }
-}
-
-TEST(RosterWarnings, EveryUnknownColumnOfALowerCaseHeaderIsNamed)
-{
-    e2e::scratch_dir dir;
-    dir.write("club.txt", lower_case_roster);
-    run_result r = run_tool(dir, {"club"});
-    EXPECT_EQ(r.exit_code, 0);
-    std::vector<std::string> prefixes;
-    for (const char* column :
-         {"name", "age", "nat", "st",  "tk",  "ps",  "sh",  "ag", "kab", "tab", "pab", "sab",
-          "gam",  "sav", "ktk", "kps", "sht", "gls", "ass", "dp", "inj", "sus", "fit"})
-        prefixes.push_back(std::string("teamsheet-roster: club.txt:1: warning: column '") + column +
-                           "'");
-    EXPECT_TRUE(lines_start_with(prefixes, r.err));
 }
 
 TEST(RosterWarnings, ATidyRosterGivesNone)

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,11 @@ const std::string edited_roster =
     "a short line\r\n"
     "Dale eire 24 1 16 6 3 40 0 190 40 12 17 0 27 11 6 0 2 12 0 0 7 85\r\n";
 
+// The short line is not carried, and the command says so; what follows the
+// cause is the roster check's wording.
+const std::string short_line_warning =
+    "teamsheet-roster: riverside.txt:6: warning: the line beginning 'a' has 3 words";
+
 const std::string tidied_roster =
     "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
     "-----------------------------------------------------------------------------------------------\n"
@@ -164,7 +170,8 @@ TEST(RosterTool, TidiesAHandEditedRoster)
     dir.write("riverside.txt", edited_roster);
     tool_result result = dir.run({"riverside"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, tidied_roster);
     // The roster itself is only read.
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"riverside.txt", edited_roster}}));
@@ -173,24 +180,27 @@ TEST(RosterTool, TidiesAHandEditedRoster)
     dir.write("tidy.txt", tidied_roster);
     result = dir.run({"tidy"});
     EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, tidied_roster);
 }
 
 TEST(RosterTool, RostersWithoutPlayersGiveNoOutput)
 {
-    const std::pair<const char*, std::string> cases[] = {
-        {"an empty file", ""},
-        {"a header alone", "Name Age\n"},
-        {"a header and a separator", "Name Age Nat\n----\n"},
-        {"only short rows", "Name Age Nat\n----\nA 1 eng\n\n"},
+    const std::string short_row = "teamsheet-roster: empty.txt:3: warning: the line beginning 'A'";
+    const std::string cases[][3] = {
+        {"an empty file", "", ""},
+        {"a header alone", "Name Age\n", ""},
+        {"a header and a separator", "Name Age Nat\n----\n", ""},
+        {"only short rows", "Name Age Nat\n----\nA 1 eng\n\n", short_row},
     };
-    for (const auto& [what, text] : cases) {
+    for (const auto& [what, text, warning] : cases) {
         scratch dir;
         dir.write("empty.txt", text);
         tool_result result = dir.run({"empty"});
         EXPECT_EQ(result.exit_code, 0) << what;
         EXPECT_EQ(result.out, "") << what;
-        EXPECT_EQ(result.err, "") << what;
+        EXPECT_EQ(result.err.substr(0, warning.size()), warning) << what;
+        EXPECT_EQ(result.err.empty(), warning.empty()) << what;
     }
 }
 
@@ -290,8 +300,11 @@ TEST(RosterTool, ReportsAFullStandardOutput)
     dir.write("riverside.txt", edited_roster);
     tool_result result = dir.run({"riverside"}, "/dev/full");
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.err,
-              "teamsheet-roster: cannot write standard output: No space left on device\n");
+    const std::string failed =
+        "teamsheet-roster: cannot write standard output: No space left on device\n";
+    ASSERT_GE(result.err.size(), failed.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - failed.size()), failed);
+    EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);
 }
 
 } // namespace
