@@ -1,2 +1,641 @@
-// Placeholder: the tests of this file are still to be written.
+// The roster check: the exact report line of each finding for a small roster,
+// the rosters that spreadsheets and editors make naming their cause, the
+// example roster without a warning, hostile input, and where each setting
+// came from.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "unit_support.h"
+
+namespace {
+
+const check_settings defaults = {
+    {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
+
+const char* const surnames[] = {"Adams", "Baker", "Cole",  "Dale",  "Ellis", "Ford",
+                                "Grant", "Hale",  "Irwin", "Jones", "Kerr",  "Lane",
+                                "Moss",  "Nash",  "Owen",  "Price", "Quinn", "Reed"};
+
+const char header[] =
+    "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n";
+
+// A row of the 23 columns above: every skill 10, not injured or suspended.
+std::string row(const std::string& name, const char* fit = "90")
+{
+    return name + " 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 " + fit + "\n";
+}
+
+// A roster of `n` players (at most 18) that fills all sixteen slots of every
+// formation: each player can play anywhere.
+std::string squad(int n = 16)
+{
+    std::string text = std::string(header) + "----\n";
+    for (int i = 0; i < n; i++)
+        text += row(surnames[i]);
+    return text;
+}
+
+// `text` with its line `number` (from 1) replaced by `line`, which brings
+// its own line end, or removed when `line` is empty.
+std::string with_line(const std::string& text, int number, const std::string& line)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < number; i++)
+        start = text.find('\n', start) + 1;
+    std::size_t end = text.find('\n', start) + 1;
+    return text.substr(0, start) + line + text.substr(end);
+}
+
+struct checked {
+    int result;
+    std::string report;
+    roster_facts facts;
+};
+
+// Runs the check on `roster` as the file club.txt. Each line of the report
+// is print_finding's, after "drops: " when the finding drops data.
+checked check(const std::string& roster, const check_settings& settings = defaults)
+{
+    checked out{};
+    std::FILE* stream = unit::stream_of(roster);
+    EXPECT_NE(stream, nullptr);
+    finding_list findings;
+    out.result = check_roster(stream, "club.txt", settings, &out.facts, &findings);
+    std::fclose(stream);
+    std::FILE* text = std::tmpfile();
+    for (const finding& f : findings)
+        print_finding(text, f.drops_data ? "drops: " : "", "club.txt", f);
+    out.report = unit::stream_text(text);
+    std::fclose(text);
+    return out;
+}
+
+std::string report_of(const std::string& roster, const check_settings& settings = defaults)
+{
+    return check(roster, settings).report;
+}
+
+struct report_case {
+    const char* what;
+    std::string roster;
+    std::string report;
+};
+
+void expect_reports(const std::vector<report_case>& cases)
+{
+    for (const report_case& c : cases)
+        EXPECT_EQ(report_of(c.roster), c.report) << c.what;
+}
+
+TEST(RosterCheck, AWholeSquadGivesNoFinding)
+{
+    checked c = check(squad());
+    EXPECT_EQ(c.result, 1);
+    EXPECT_EQ(c.report, "");
+    EXPECT_EQ(c.facts.num_players, 16);
+    EXPECT_TRUE(c.facts.fitness_mode);
+    EXPECT_STREQ(c.facts.table[16].Name, "Price");
+}
+
+TEST(RosterCheck, ExampleRosterHasNotesAlone)
+{
+    std::string roster = unit::read_file(std::string(TEAMSHEET_EXAMPLES) + "/riverside.txt");
+    ASSERT_FALSE(roster.empty());
+    EXPECT_EQ(report_of(roster),
+              "club.txt:5: note: player 'Cole' is left out of selection: injured (Inj 2)\n"
+              "club.txt:14: note: player 'Lane' is left out of selection: Fit 59 is below "
+              "Fit_ZELL 60\n"
+              "club.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1)\n");
+}
+
+// Wide text: each byte of `text` as a group of `width` bytes, its one
+// non-zero byte first (little-endian) or last.
+std::string widened(const std::string& text, int width, bool big_endian, const std::string& mark)
+{
+    std::string out = mark;
+    for (char c : text) {
+        std::string group(static_cast<std::size_t>(width), '\0');
+        group[big_endian ? static_cast<std::size_t>(width - 1) : 0] = c;
+        out += group;
+    }
+    return out;
+}
+
+TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
+{
+    const std::string text = squad();
+    const std::string utf16le_mark("\xFF\xFE", 2);
+    const std::string utf16be_mark("\xFE\xFF", 2);
+    const std::string utf32le_mark("\xFF\xFE\0\0", 4);
+    const std::string utf32be_mark("\0\0\xFE\xFF", 4);
+    const std::string tail = ", which the roster reader cannot read; save the roster as plain "
+                             "text (ASCII or UTF-8)\n";
+    expect_reports({
+        {"UTF-16 LE", widened(text, 2, false, utf16le_mark),
+         "club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" + tail},
+        {"UTF-16 BE", widened(text, 2, true, utf16be_mark),
+         "club.txt: error: the file is UTF-16 text (big-endian, with a byte-order mark)" + tail},
+        {"UTF-32 LE", widened(text, 4, false, utf32le_mark),
+         "club.txt: error: the file is UTF-32 text (little-endian, with a byte-order mark)" + tail},
+        {"UTF-32 BE", widened(text, 4, true, utf32be_mark),
+         "club.txt: error: the file is UTF-32 text (big-endian, with a byte-order mark)" + tail},
+        {"UTF-16 LE without a mark", widened(text, 2, false, ""),
+         "club.txt: error: the file looks like UTF-16 text (little-endian, without a byte-order "
+         "mark)" +
+             tail},
+        {"UTF-32 BE without a mark", widened(text, 4, true, ""),
+         "club.txt: error: the file looks like UTF-32 text (big-endian, without a byte-order "
+         "mark)" +
+             tail},
+    });
+    // A UTF-8 mark is what the reader skips: no finding.
+    EXPECT_EQ(report_of("\xEF\xBB\xBF" + text), "");
+    // The facts are the reader's, whatever it made of the file: here rows of
+    // words that begin with a NUL byte.
+    const std::string wide = widened(text, 2, false, utf16le_mark);
+    checked c = check(wide);
+    EXPECT_EQ(c.result, 1);
+    std::FILE* stream = unit::stream_of(wide);
+    ASSERT_NE(stream, nullptr);
+    unit::reset_players();
+    EXPECT_EQ(c.facts.num_players, read_roster(stream, players, max_run_players));
+    std::fclose(stream);
+    EXPECT_EQ(c.facts.num_players, 16);
+    EXPECT_FALSE(c.facts.fitness_mode);
+}
+
+TEST(RosterCheck, FilesWithoutPlayers)
+{
+    const std::string none = "drops: club.txt:3: warning: the line beginning 'Adams' has 3 "
+                             "words, so it is not read as a player; a player row needs 19 or "
+                             "more\n"
+                             "club.txt: error: no line is read as a player; a player row has 19 "
+                             "or more words and comes after the line of column names and the "
+                             "separator line\n";
+    expect_reports({
+        {"empty", "",
+         "club.txt: error: the file is empty; a roster needs a line of column names, a "
+         "separator line and a line of 19 or more words for each player\n"},
+        {"header alone", header,
+         "club.txt: error: no line is read as a player; a player row has 19 or more words and "
+         "comes after the line of column names and the separator line\n"},
+        {"short rows", std::string(header) + "---\nAdams 25 eng\n\n", none},
+    });
+}
+
+TEST(RosterCheck, HeaderFindings)
+{
+    const std::string dashes = "----\n";
+    auto with_header = [](const std::string& names) { return with_line(squad(), 1, names); };
+    expect_reports({
+        {"lower-case Name",
+         with_header("name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Fit\n"),
+         "drops: club.txt:1: warning: column 'name' is not a known column, so its values are "
+         "not read; did you mean 'Name'?\n"
+         "club.txt:1: error: no column is named 'Name' (letter case counts), so the team sheet "
+         "would name nobody and its 16 slots would stay empty\n"},
+        {"one letter off, and no suggestion",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gm Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Club\n"),
+         "drops: club.txt:1: warning: column 'Gm' is not a known column, so its values are not "
+         "read; did you mean 'Gam'?\n"
+         "drops: club.txt:1: warning: column 'Club' is not a known column, so its values are "
+         "not read\n"},
+        {"several close names",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Sb\n"),
+         "drops: club.txt:1: warning: column 'Sb' is not a known column, so its values are not "
+         "read; did you mean 'St', 'Sh', 'SAb' or 'Sub'?\n"},
+        {"the tidied layout's Ibn",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Ibn\n"),
+         "drops: club.txt:1: warning: column 'Ibn' is how the tidied layout labels IBn, but the "
+         "reader knows only 'IBn', so the IBn values are lost; rename the column 'IBn'\n"},
+        {"a word of 10 characters",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Fitness123\n"),
+         "drops: club.txt:1: warning: header word 'Fitness123' has 10 characters; a column "
+         "name has at most 9, so this column is not read\n"},
+        {"a column named twice",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Age\n"),
+         "drops: club.txt:1: warning: column 'Age' is named twice, as words 2 and 23; the "
+         "reader keeps the values of word 23 and drops those of word 2\n"},
+        {"no skill column",
+         with_header("Name Age Nat Ab Tk2 Ps2 Sh2 Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Fit\n"),
+         "drops: club.txt:1: warning: column 'Ab' is not a known column, so its values are not "
+         "read; did you mean 'Ag', 'KAb', 'TAb', 'PAb', 'SAb' or 'Abl'?\n"
+         "drops: club.txt:1: warning: column 'Tk2' is not a known column, so its values are "
+         "not read; did you mean 'Tk'?\n"
+         "drops: club.txt:1: warning: column 'Ps2' is not a known column, so its values are "
+         "not read; did you mean 'Ps'?\n"
+         "drops: club.txt:1: warning: column 'Sh2' is not a known column, so its values are "
+         "not read; did you mean 'Sh' or 'Sht'?\n"
+         "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
+         "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"},
+        {"a blank header", with_header("\n"),
+         "club.txt:1: error: the first line is blank, so no column is read; the first line "
+         "must hold the column names, such as Name, St, Tk, Ps and Sh\n"},
+    });
+}
+
+TEST(RosterCheck, HeaderOfMoreThan31Words)
+{
+    std::string names = "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con "
+                        "Cls IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit Club Town\n";
+    std::string values = " 25 eng 10 10 10 10 30 0 0 0 0 0 18 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+                         "0 90\n";
+    std::string roster = names + "----\n";
+    for (int i = 0; i < 16; i++)
+        roster += surnames[i] + values;
+    // A row of 33 words under it.
+    roster = with_line(roster, 3, "Adams" + values.substr(0, values.size() - 1) + " x y\n");
+    EXPECT_EQ(report_of(roster),
+              "drops: club.txt:1: warning: the header has 33 words; the reader takes the first "
+              "31 as column names, so the columns after the 31st are not read\n"
+              "drops: club.txt:3: warning: the row has 33 words; the reader takes the first 31 "
+              "and ignores the rest\n");
+}
+
+TEST(RosterCheck, IssueRostersNameTheirCause)
+{
+    // Lower-case column names: no column is read at all.
+    std::string lower = with_line(squad(), 1,
+                                  "name age nat st tk ps sh ag kab tab pab sab gam sav ktk kps "
+                                  "sht gls ass dp inj sus fit\n");
+    std::string report = report_of(lower);
+    EXPECT_NE(report.find("club.txt:1: warning: column 'st' is not a known column, so its "
+                          "values are not read; did you mean 'St'?\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is "
+                          "in the header (letter case counts)"),
+              std::string::npos);
+
+    // A spreadsheet export without the dashes line loses its first player.
+    EXPECT_EQ(report_of(with_line(squad(17), 2, "")),
+              "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 23 "
+              "words like a player row, so player 'Adams' is not read; put a line of dashes "
+              "between the column names and the first player\n");
+
+    // Commas or semicolons for blanks: said once, first.
+    std::string csv = "Name,Age,Nat,St\n----\nAdams,25,eng,10\nBaker,25,eng,10\n";
+    report = report_of(csv);
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
+              "club.txt:1: warning: the line looks comma-separated; the reader splits words at "
+              "blanks and tabs only, so save the roster with blanks or tabs between the "
+              "values\n");
+    EXPECT_EQ(report.find("comma-separated", report.find('\n')), std::string::npos);
+    std::string spaced = "Name; Age; Nat; St\n----\nAdams; 25; eng; 10\n";
+    EXPECT_NE(report_of(spaced).find("club.txt:1: warning: the line looks semicolon-separated"),
+              std::string::npos);
+    // A name with one comma in it is no separated line.
+    EXPECT_EQ(report_of(with_line(squad(), 3, row("Adams,J"))), "");
+
+    // A row of 18 words is not a player, and the squad is one short.
+    std::string short_row = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0\n";
+    EXPECT_EQ(report_of(with_line(squad(), 3, short_row)),
+              "drops: club.txt:3: warning: the line beginning 'Adams' has 18 words, so it is not "
+              "read as a player; a player row needs 19 or more\n"
+              "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
+              "players can be picked for the 16 slots\n"
+              "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most "
+              "1 in 3-4-3: all 15 players can be picked for the 16 slots\n");
+}
+
+TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
+{
+    std::string roster = squad();
+    roster = with_line(roster, 3, row("Adams", "100"));
+    roster = with_line(roster, 4, row("Baker", "95"));
+    struct source_case {
+        setting_source source;
+        const char* said;
+    } sources[] = {{setting_source::league_file, "Fit_ZELL 95 from league.dat"},
+                   {setting_source::environment, "Fit_ZELL 95 from the environment"}};
+    for (const source_case& s : sources) {
+        check_settings settings = defaults;
+        settings.fit_zell = {95, s.source};
+        std::string report = report_of(roster, settings);
+        std::string tail = std::string(": 2 of the 16 players can be picked for the 16 slots "
+                                       "(out: 14 through Fit below ") +
+                           s.said + ")\n";
+        EXPECT_NE(report.find("club.txt:5: note: player 'Cole' is left out of selection: Fit "
+                              "90 is below Fit_ZELL 95\n"),
+                  std::string::npos);
+        EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 14 of the 16 slots empty "
+                              "(1 GK, 5 DF, 5 MF and 3 FW)" +
+                              tail),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("club.txt: error: option 2 leaves slots empty in all 9 of its "
+                              "formations, at most 14 in 3-4-3" +
+                              tail),
+                  std::string::npos)
+            << report;
+    }
+    // The default says so too.
+    std::string report = report_of(with_line(squad(), 3, row("Adams", "59")));
+    EXPECT_NE(report.find("(out: 1 through Fit below Fit_ZELL 60, the default)\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
+{
+    // Four forwards at the end of the roster: the earlier slots take the
+    // others, and only 4-2-4, with four forwards and one on the bench, lacks
+    // one.
+    std::string roster = std::string(header) + "----\n";
+    for (int i = 0; i < 17; i++) {
+        std::string sh = i >= 13 ? "10" : "0";
+        roster += std::string(surnames[i]) + " 25 eng 10 10 10 " + sh +
+                  " 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
+    }
+    EXPECT_EQ(report_of(roster),
+              "club.txt: error: option 2 leaves slots empty in 1 of its 9 formations (4-2-4), at "
+              "most 1 in 4-2-4: all 17 players can be picked for the 16 slots; of those, 13 have "
+              "no Sh for FW\n");
+    // The same forwards first: the goalkeeper and the defenders are picked
+    // from them, as the run picks them, and 4-4-2 has no forward left.
+    roster = std::string(header) + "----\n";
+    for (int i = 0; i < 17; i++) {
+        std::string sh = i < 4 ? "10" : "0";
+        roster += std::string(surnames[i]) + " 25 eng 10 10 10 " + sh +
+                  " 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
+    }
+    EXPECT_EQ(report_of(roster).find("club.txt: error: option 1 (4-4-2) leaves 3 of the 16 "
+                                     "slots empty (3 FW): all 17 players can be picked for the "
+                                     "16 slots; of those, 13 have no Sh for FW\n"),
+              0u);
+
+    // Injured and suspended players count on their own lines.
+    roster = with_line(squad(), 3, "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 2 1 90\n");
+    std::string report = report_of(roster);
+    EXPECT_NE(report.find("club.txt:3: note: player 'Adams' is left out of selection: injured "
+                          "(Inj 2) and suspended (Sus 1)\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 "
+                          "FW): 15 of the 16 players can be picked for the 16 slots (out: 1 "
+                          "through Inj)\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST(RosterCheck, RowFindings)
+{
+    const std::string roster = squad();
+    auto at_row = [&roster](const std::string& line) { return with_line(roster, 3, line); };
+    const std::string values = " 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
+    expect_reports({
+        {"a long Name", at_row("Maximilian_Schneider_Junior" + values),
+         "drops: club.txt:3: warning: Name 'Maximilian_Schneider_Junior' is cut to 24 "
+         "characters, 'Maximilian_Schneider_Jun'\n"},
+        {"a long Nat and a long number",
+         at_row("Adams 25 England 10 10 10 10 000000000000000000000000000000030 0 0 0 0 18 0 0 0 "
+                "0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: player 'Adams': Nat 'England' is cut to 4 characters, "
+         "'Engl'; Ag '00000000000000000000000000000...' is cut to 29 characters and read as 0\n"},
+        {"numbers that are not whole",
+         at_row("Adams 25 eng 12a x 10 10 1.5 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: player 'Adams': St '12a' is not a whole number and is "
+         "read as 12; Tk 'x' is not a whole number and is read as 0; Ag '1.5' is not a whole "
+         "number and is read as 1\n"},
+        {"more than four of them", at_row("Adams a b c d e 30 f 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: player 'Adams': Age 'a' is not a whole number and is "
+         "read as 0; St 'c' is not a whole number and is read as 0; Tk 'd' is not a whole "
+         "number and is read as 0; Ps 'e' is not a whole number and is read as 0; and 1 more\n"},
+        {"beyond 32 bits",
+         at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 99999999999 -2147483649 0 0 0 0 0 0 0 0 "
+                "90\n"),
+         "drops: club.txt:3: warning: player 'Adams': Gam '99999999999' is beyond the 32-bit "
+         "range and is held at 2147483647; Sav '-2147483649' is beyond the 32-bit range and is "
+         "held at -2147483648\n"},
+        {"a control byte is shown escaped",
+         at_row(std::string("Adams 25 eng 1\x01"
+                            "0 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n")),
+         "drops: club.txt:3: warning: player 'Adams': St '1\\x010' is not a whole number and is "
+         "read as 1\n"},
+        {"a word more than the header has",
+         at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
+         "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "
+         "the reader ignores the words after column 23; a value with a blank in it, such as a "
+         "two-word Name, moves the values after it one column on\n"},
+    });
+}
+
+TEST(RosterCheck, RowWordsAndFitCounts)
+{
+    // Missing values at the end of a row: no data is lost, but Fit is absent,
+    // and the first player's Fit makes that player unpickable.
+    std::string roster = with_line(squad(), 5,
+                                   "Cole 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0\n");
+    EXPECT_EQ(report_of(roster),
+              "club.txt:3: warning: the first player's Fit 90 makes Fit count for every player, "
+              "but 1 player has no Fit of 0 or more (line 5) and can never be picked; give every "
+              "player a Fit\n"
+              "club.txt:5: warning: the row has 22 words for the header's 23 columns, so Fit "
+              "gets no value\n"
+              "club.txt:5: note: player 'Cole' is left out of selection: Fit -1 is below "
+              "Fit_ZELL 60\n"
+              "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): 15 of "
+              "the 16 players can be picked for the 16 slots (out: 1 through Fit below Fit_ZELL "
+              "60, the default)\n"
+              "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most "
+              "1 in 3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through "
+              "Fit below Fit_ZELL 60, the default)\n");
+
+    // The other way round: the first player has none, so Fit counts for nobody.
+    roster = with_line(squad(), 3, row("Adams", "-1"));
+    EXPECT_EQ(report_of(roster),
+              "club.txt:3: warning: the first player has no Fit of 0 or more, so Fit counts for "
+              "nobody, though 15 other players have one (lines 4, 5, 6, 7 and 11 more); only "
+              "the first player's Fit decides\n");
+    checked c = check(roster);
+    EXPECT_FALSE(c.facts.fitness_mode);
+}
+
+TEST(RosterCheck, SameNameTwice)
+{
+    EXPECT_EQ(report_of(with_line(squad(17), 19, row("Cole"))),
+              "club.txt:19: warning: player 'Cole' has the same Name as the player on line 5; a "
+              "team sheet names players by their Name, so the league cannot tell the two apart: "
+              "give each a name of his own\n");
+    // Names cut to the same 24 characters are the same name on a sheet.
+    std::string long_name = "Abcdefghijklmnopqrstuvwx";
+    std::string roster = with_line(squad(17), 3, row(long_name + "yz"));
+    roster = with_line(roster, 19, row(long_name));
+    EXPECT_NE(report_of(roster).find("club.txt:19: warning: player '" + long_name +
+                                     "' has the same Name as the player on line 3"),
+              std::string::npos);
+}
+
+TEST(RosterCheck, ManyRowsAreBounded)
+{
+    // Short rows: twenty findings, then one that counts the rest.
+    std::string roster = squad();
+    for (int i = 0; i < 25; i++)
+        roster += "Total 1 2\n";
+    std::string report = report_of(roster);
+    EXPECT_NE(report.find("drops: club.txt:38: warning: the line beginning 'Total' has 3 words"),
+              std::string::npos);
+    EXPECT_EQ(report.find("club.txt:39: warning: the line beginning"), std::string::npos);
+    EXPECT_NE(report.find("drops: club.txt:39: warning: this line and 4 more lines of 1 to 18 "
+                          "words after it are not read as players either\n"),
+              std::string::npos)
+        << report;
+
+    // Players out of selection: twenty notes, then one that counts the rest.
+    roster = std::string(header) + "----\n";
+    for (int i = 0; i < 40; i++)
+        roster += row("P" + std::to_string(i + 1), "10");
+    report = report_of(roster);
+    EXPECT_NE(report.find("club.txt:22: note: player 'P20' is left out of selection: Fit 10 is "
+                          "below Fit_ZELL 60\n"),
+              std::string::npos);
+    EXPECT_NE(report.find("club.txt:23: note: from this line on, 20 more players are left out "
+                          "of selection\n"),
+              std::string::npos)
+        << report;
+
+    // Rows after the 50th player: one finding that counts them.
+    roster = std::string(header) + "----\n";
+    for (int i = 0; i < 53; i++)
+        roster += row("P" + std::to_string(i + 1)) + "\n";
+    checked c = check(roster);
+    EXPECT_EQ(c.facts.num_players, 50);
+    EXPECT_EQ(c.report, "club.txt:103: warning: a run reads at most 50 players: this row and the "
+                        "2 player rows after it are not read\n");
+}
+
+TEST(RosterCheck, LeavesPlayersAsReadAndTellsAReadError)
+{
+    unit::reset_players();
+    checked c = check(with_line(squad(), 4, row("Baker", "10")));
+    for (int i = 0; i <= last_player_index; i++) {
+        EXPECT_STREQ(players[i].Name, c.facts.table[i].Name) << i;
+        EXPECT_EQ(players[i].St, c.facts.table[i].St) << i;
+        EXPECT_EQ(players[i].Fit, c.facts.table[i].Fit) << i;
+    }
+    EXPECT_EQ(players[1].St, 10); // selection cleared skills; they are back
+#ifdef UNIT_HAVE_FAILING_STREAM
+    std::FILE* failing = unit::failing_stream(squad());
+    ASSERT_NE(failing, nullptr);
+    roster_facts facts{};
+    finding_list findings;
+    EXPECT_EQ(check_roster(failing, "club.txt", defaults, &facts, &findings), 0);
+    std::fclose(failing);
+#endif
+}
+
+TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
+{
+    std::string many_lines;
+    for (int i = 0; i < 100000; i++)
+        many_lines += "x\n";
+    std::string huge_line = std::string(header) + "----\n" + std::string(4000000, 'a') + " " +
+                            std::string(1000000, ' ') + "b\n";
+    std::string binary;
+    for (int i = 0; i < 70000; i++)
+        binary.push_back(static_cast<char>((i * 7919) % 256));
+    std::string nul_bytes = squad();
+    nul_bytes[10] = '\0';
+    nul_bytes[200] = '\0';
+    std::string words;
+    for (int i = 0; i < 200000; i++)
+        words += "w ";
+    const std::string inputs[] = {many_lines, huge_line, binary, nul_bytes,
+                                  std::string(header) + "----\n" + words + "\n"};
+    auto started = std::chrono::steady_clock::now();
+    for (const std::string& input : inputs) {
+        std::FILE* stream = unit::stream_of(input);
+        ASSERT_NE(stream, nullptr);
+        roster_facts facts{};
+        finding_list findings;
+        EXPECT_EQ(check_roster(stream, "club.txt", defaults, &facts, &findings), 1);
+        std::fclose(stream);
+        EXPECT_LT(findings.size(), 100u);
+        for (const finding& f : findings) {
+            EXPECT_FALSE(f.text.empty());
+            EXPECT_EQ(f.text.find_first_of("\n\r"), std::string::npos) << f.text;
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(ReportLine, NamesFileLineAndLevel)
+{
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    print_finding(out, "", "club.txt", {finding_level::error, 0, false, "whole file"});
+    print_finding(out, "teamsheet-roster: ", "club.txt",
+                  {finding_level::warning, 12, true, "a value"});
+    print_finding(out, "", "club.txt", {finding_level::note, 3, false, "two\nlines\r"});
+    EXPECT_EQ(unit::stream_text(out), "club.txt: error: whole file\n"
+                                      "teamsheet-roster: club.txt:12: warning: a value\n"
+                                      "club.txt:3: note: two lines \n");
+    std::fclose(out);
+}
+
+TEST(RunSettings, EachSourceIsNamed)
+{
+    const char* const names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
+    struct settings_case {
+        const char* what;
+        const char* environment_fit; // nullptr: not in the environment
+        const char* league;          // nullptr: no league.dat
+        run_setting fit_zell, tactic_7, bench_size;
+    } cases[] = {
+        {"nothing set",
+         nullptr,
+         nullptr,
+         {60, setting_source::built_in},
+         {0, setting_source::built_in},
+         {5, setting_source::built_in}},
+        {"environment and league.dat",
+         "70",
+         "Tactic_7 = 1\nBench_Size = 25\n",
+         {70, setting_source::environment},
+         {1, setting_source::league_file},
+         {11, setting_source::league_file}},
+        {"league.dat over the environment",
+         "70",
+         "Fit_ZELL = 95\nBench_Size = -3\n",
+         {95, setting_source::league_file},
+         {0, setting_source::built_in},
+         {0, setting_source::league_file}},
+        // The same value in both: the run would take it either way.
+        {"league.dat repeats the environment",
+         "70",
+         "Fit_ZELL = 70\n",
+         {70, setting_source::environment},
+         {0, setting_source::built_in},
+         {5, setting_source::built_in}},
+    };
+    for (const settings_case& c : cases) {
+        unit::scratch_dir dir;
+        for (const char* name : names)
+            unit::unset_env(name);
+        if (c.environment_fit != nullptr)
+            unit::set_env("Fit_ZELL", c.environment_fit);
+        if (c.league != nullptr)
+            unit::write_file(dir.path() / "league.dat", c.league);
+        check_settings s = take_run_settings();
+        EXPECT_EQ(s.fit_zell.value, c.fit_zell.value) << c.what;
+        EXPECT_EQ(s.fit_zell.source, c.fit_zell.source) << c.what;
+        EXPECT_EQ(s.tactic_7.value, c.tactic_7.value) << c.what;
+        EXPECT_EQ(s.tactic_7.source, c.tactic_7.source) << c.what;
+        EXPECT_EQ(s.bench_size.value, c.bench_size.value) << c.what;
+        EXPECT_EQ(s.bench_size.source, c.bench_size.source) << c.what;
+    }
+    for (const char* name : names)
+        unit::unset_env(name);
+}
+
+} // namespace

@@ -16,9 +16,9 @@ enum class finding_level { error, warning, note };
 // One thing found in a file.
 struct finding {
     finding_level level;
-    int64_t line;      // line of the file, from 1; 0 for a finding about the whole file
-    bool drops_data;   // a value or a row that the reader does not carry as written
-    std::string text;  // names the value it is about and, where it can, what to do
+    int64_t line;     // line of the file, from 1; 0 for a finding about the whole file
+    bool drops_data;  // a value or a row that the reader does not carry as written
+    std::string text; // names the value it is about and, where it can, what to do
 };
 
 using finding_list = std::vector<finding>;
@@ -27,7 +27,7 @@ using finding_list = std::vector<finding>;
 enum class setting_source { built_in, environment, league_file };
 
 struct run_setting {
-    int32_t value;         // as the run takes it; Bench_Size clamped to 0..11
+    int32_t value; // as the run takes it; Bench_Size clamped to 0..11
     setting_source source;
 };
 
@@ -61,8 +61,14 @@ int check_roster(std::FILE* roster, const char* file_name, const check_settings&
 // writes. Appends the findings in file order. Gives 0 when the stream could
 // not be read, 1 otherwise.
 int check_sheet(std::FILE* sheet, const char* file_name, const char* rostername,
-                const roster_facts& facts, const check_settings& settings,
-                finding_list* findings);
+                const roster_facts& facts, const check_settings& settings, finding_list* findings);
+
+// Runs the real selection over `facts.table` for option 1 and for each
+// formation option 2 can draw, and appends an error (line 0) for each option
+// that leaves slots empty: how many, where and why. Sets tactic_7 and
+// max_player_num from the settings; leaves players holding facts.table.
+void check_empty_slots(const roster_facts& facts, const check_settings& settings,
+                       finding_list* findings);
 
 // Writes `f` as one line, "FILE:LINE: LEVEL: TEXT" ("FILE: LEVEL: TEXT" for
 // line 0), after `prefix` (such as "teamsheet-roster: ", or "").

@@ -1,0 +1,224 @@
+// The slots a run would leave empty: the real selection over the roster as
+// read, for option 1 and for every formation option 2 can draw. Uses the
+// players table and the selection's tables; leaves players as read.
+#include "check/check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "league/league.h"
+#include "selection/selection.h"
+
+namespace {
+
+struct formation_choice {
+    const char* name;
+    int32_t df, mf;
+};
+
+const formation_choice option_1_formation = {"4-4-2", 4, 4};
+
+// By the draw's value, 0 to 8.
+const formation_choice option_2_formations[] = {
+    {"3-4-3", 3, 4}, {"3-5-2", 3, 5}, {"4-5-1", 4, 5}, {"4-4-2", 4, 4}, {"4-3-3", 4, 3},
+    {"4-2-4", 4, 2}, {"5-4-1", 5, 4}, {"5-3-2", 5, 3}, {"5-2-3", 5, 2},
+};
+
+// The four position codes and the skill that ranks players for each.
+constexpr int num_codes = 4;
+const char* const codes[num_codes] = {"GK", "DF", "MF", "FW"};
+const char* const skill_names[num_codes] = {"St", "Tk", "Ps", "Sh"};
+
+int code_index(const char* pos)
+{
+    for (int k = 0; k < num_codes; k++) {
+        if (std::strcmp(pos, codes[k]) == 0)
+            return k;
+    }
+    return 0;
+}
+
+int32_t skill_of(const player& p, int code)
+{
+    const int32_t skills[num_codes] = {p.St, p.Tk, p.Ps, p.Sh};
+    return skills[code];
+}
+
+struct slot_outcome {
+    int empty;
+    int empty_of[num_codes]; // by position code
+};
+
+void restore_players(const roster_facts& facts)
+{
+    std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
+}
+
+slot_outcome select_in(const formation_choice& f, const roster_facts& facts, int32_t fit_min)
+{
+    restore_players(facts);
+    num_df = f.df;
+    num_mf = f.mf;
+    num_fw = 10 - f.df - f.mf;
+    plan_slots();
+    select_squad(facts.num_players, fit_min);
+    slot_outcome out{};
+    for (int s = 1; s <= 16; s++) {
+        if (team_slots[s].name[0] != '\0')
+            continue;
+        out.empty++;
+        out.empty_of[code_index(team_slots[s].pos)]++;
+    }
+    return out;
+}
+
+std::string count_of(int n, const char* thing)
+{
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+std::string joined(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); i++) {
+        if (i > 0)
+            out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+std::string fit_zell_text(const run_setting& fit_zell)
+{
+    std::string text = "Fit_ZELL " + std::to_string(fit_zell.value);
+    switch (fit_zell.source) {
+    case setting_source::league_file: return text + " from league.dat";
+    case setting_source::environment: return text + " from the environment";
+    case setting_source::built_in: return text + ", the default";
+    }
+    return text;
+}
+
+// Why slots stay empty: who is out of selection, and how many of those
+// left have no skill for the lines in `lines` (by position code).
+std::string why_empty(const roster_facts& facts, const check_settings& settings, const bool* lines)
+{
+    const int32_t fit_min = settings.fit_zell.value;
+    int injured = 0;
+    int suspended = 0;
+    int unfit = 0;
+    int no_skill[num_codes] = {};
+    for (int i = 1; i <= facts.num_players; i++) {
+        const player& p = facts.table[i];
+        if (p.Inj != 0) {
+            injured++;
+            continue;
+        }
+        if (p.Sus != 0) {
+            suspended++;
+            continue;
+        }
+        if (facts.fitness_mode && p.Fit < fit_min) {
+            unfit++;
+            continue;
+        }
+        for (int k = 0; k < num_codes; k++) {
+            int64_t value = skill_of(p, k);
+            if (facts.fitness_mode)
+                value *= p.Fit;
+            no_skill[k] += value <= 0 ? 1 : 0;
+        }
+    }
+    int pickable = facts.num_players - injured - suspended - unfit;
+
+    std::vector<std::string> out_through;
+    if (injured > 0)
+        out_through.push_back(std::to_string(injured) + " through Inj");
+    if (suspended > 0)
+        out_through.push_back(std::to_string(suspended) + " through Sus");
+    if (unfit > 0) {
+        out_through.push_back(std::to_string(unfit) + " through Fit below " +
+                              fit_zell_text(settings.fit_zell));
+    }
+    std::string text;
+    if (out_through.empty()) {
+        text = "all " + count_of(facts.num_players, "player") + " can be picked for the 16 slots";
+    } else {
+        text = std::to_string(pickable) + " of the " + count_of(facts.num_players, "player") +
+               " can be picked for the 16 slots (out: " + joined(out_through) + ")";
+    }
+
+    std::vector<std::string> lacking;
+    for (int k = 0; k < num_codes; k++) {
+        if (!lines[k] || no_skill[k] == 0)
+            continue;
+        const char* verb = lacking.empty() ? (no_skill[k] == 1 ? " has" : " have") : "";
+        lacking.push_back(std::to_string(no_skill[k]) + verb + " no " + skill_names[k] + " for " +
+                          codes[k]);
+    }
+    if (!lacking.empty())
+        text += "; of those, " + joined(lacking);
+    return text;
+}
+
+std::string empty_by_code(const slot_outcome& outcome)
+{
+    std::vector<std::string> parts;
+    for (int k = 0; k < num_codes; k++) {
+        if (outcome.empty_of[k] > 0)
+            parts.push_back(std::to_string(outcome.empty_of[k]) + " " + codes[k]);
+    }
+    return joined(parts);
+}
+
+} // namespace
+
+void check_empty_slots(const roster_facts& facts, const check_settings& settings,
+                       finding_list* findings)
+{
+    tactic_7 = settings.tactic_7.value;
+    max_player_num = 11 + settings.bench_size.value;
+    const int32_t fit_min = settings.fit_zell.value;
+
+    slot_outcome first = select_in(option_1_formation, facts, fit_min);
+    if (first.empty > 0) {
+        bool lines[num_codes] = {};
+        for (int k = 0; k < num_codes; k++)
+            lines[k] = first.empty_of[k] > 0;
+        findings->push_back({finding_level::error, 0, false,
+                             "option 1 (4-4-2) leaves " + std::to_string(first.empty) +
+                                 " of the 16 slots empty (" + empty_by_code(first) +
+                                 "): " + why_empty(facts, settings, lines)});
+    }
+
+    std::vector<std::string> names;
+    int worst = 0;
+    const char* worst_name = "";
+    bool lines[num_codes] = {};
+    for (const formation_choice& f : option_2_formations) {
+        slot_outcome outcome = select_in(f, facts, fit_min);
+        if (outcome.empty == 0)
+            continue;
+        names.emplace_back(f.name);
+        for (int k = 0; k < num_codes; k++)
+            lines[k] = lines[k] || outcome.empty_of[k] > 0;
+        // A strict > names the first formation of the draw's order on a tie.
+        if (outcome.empty > worst) {
+            worst = outcome.empty;
+            worst_name = f.name;
+        }
+    }
+    restore_players(facts);
+    if (names.empty())
+        return;
+    constexpr std::size_t num_formations = std::size(option_2_formations);
+    std::string which = names.size() == num_formations
+                            ? std::string("all 9 of its formations")
+                            : std::to_string(names.size()) + " of its 9 formations (" +
+                                  joined(names) + ")";
+    findings->push_back({finding_level::error, 0, false,
+                         "option 2 leaves slots empty in " + which + ", at most " +
+                             std::to_string(worst) + " in " + worst_name + ": " +
+                             why_empty(facts, settings, lines)});
+}
