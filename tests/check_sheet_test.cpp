@@ -151,10 +151,10 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "blank and a player's name\n"},
         {6, "DF ", "6: error: no player in slot 3; name one after DF\n"},
         {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
-        {7, "DF Dale", "7: error: Dale is named twice: first on line 5\n"},
-        {6, "DF Cole", "6: error: Cole cannot play: Inj 2\n"},
-        {14, "FW Reed", "14: error: Reed cannot play: Sus 1\n"},
-        {9, "MF Lane", "9: warning: Lane has Fit 59, below Fit_ZELL 60, the default\n"},
+        {7, "DF Dale", "7: error: player 'Dale' is named twice: first on line 5\n"},
+        {6, "DF Cole", "6: error: player 'Cole' cannot play: injured (Inj 2)\n"},
+        {14, "FW Reed", "14: error: player 'Reed' cannot play: suspended (Sus 1)\n"},
+        {9, "MF Lane", "9: warning: player 'Lane' has Fit 59, below Fit_ZELL 60, the default\n"},
         {22, "PK: Shaw",
          "22: error: penalty taker 'Shaw' is not in the starting eleven (lines 4 to 14)\n"},
         {23, "SUB 5 13 DF IF MIN 50",
@@ -226,7 +226,7 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
     settings.fit_zell = {81, setting_source::environment};
     std::string sheet = unit::worked_example_sheet('E');
     EXPECT_EQ(listed(check_text(sheet, settings)),
-              "7: warning: Ellis has Fit 80, below Fit_ZELL 81 from the environment\n"
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
 

@@ -338,8 +338,8 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
     }
     for (int other = 1; other < slot; other++) {
         if (name == s.names[other]) {
-            error(s,
-                  name + " is named twice: first on line " + std::to_string(s.name_lines[other]));
+            error(s, "player " + shown(name) + " is named twice: first on line " +
+                         std::to_string(s.name_lines[other]));
             return;
         }
     }
@@ -350,19 +350,19 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         return;
     }
     const player& p = s.facts->table[row];
-    if (p.Inj != 0 && p.Sus != 0) {
-        error(s, name + " cannot play: Inj " + std::to_string(p.Inj) + ", Sus " +
-                     std::to_string(p.Sus));
-        return;
-    }
+    std::string injured = "injured (Inj " + std::to_string(p.Inj) + ")";
+    std::string suspended = "suspended (Sus " + std::to_string(p.Sus) + ")";
     if (p.Inj != 0 || p.Sus != 0) {
-        error(s,
-              name + " cannot play: " +
-                  (p.Inj != 0 ? "Inj " + std::to_string(p.Inj) : "Sus " + std::to_string(p.Sus)));
+        std::string why = injured + ", " + suspended;
+        if (p.Sus == 0)
+            why = injured;
+        if (p.Inj == 0)
+            why = suspended;
+        error(s, "player " + shown(name) + " cannot play: " + why);
         return;
     }
     if (s.facts->fitness_mode && p.Fit < s.settings->fit_zell.value)
-        warning(s, name + " has Fit " + std::to_string(p.Fit) + ", below " +
+        warning(s, "player " + shown(name) + " has Fit " + std::to_string(p.Fit) + ", below " +
                        origin("Fit_ZELL", s.settings->fit_zell));
 }
 
