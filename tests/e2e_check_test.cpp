@@ -420,8 +420,12 @@ TEST_F(Check, AReportThatCannotBeWrittenFails)
     options.args = {"club"};
     options.stdout_file = "/dev/full";
     run_result r = dir.run(options);
+    // Windows' C runtime leaves the reason unsaid, which the message tells
+    // as an input/output error.
     EXPECT_TRUE(
-        ended(r, 2, "teamsheet-check: cannot write standard output: No space left on device\n"));
+        ended(r, 2,
+              std::string("teamsheet-check: cannot write standard output: ") +
+                  (e2e::windows_program() ? "Input/output error\n" : "No space left on device\n")));
 }
 
 } // namespace

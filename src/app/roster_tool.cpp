@@ -42,9 +42,12 @@ int fail_usage()
     return 1;
 }
 
+// Some C runtimes fail a write without setting errno; 0 then stands for an
+// input/output error rather than for "no error".
 int fail_errno(const char* what, const char* file_name, int error)
 {
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name, std::strerror(error));
+    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name,
+                 std::strerror(error != 0 ? error : EIO));
     return 1;
 }
 
@@ -128,6 +131,7 @@ int write_roster_file(const char* target, int num_players)
     std::FILE* out = create_temp_beside(target, temp_name, sizeof temp_name);
     if (out == nullptr)
         return fail_errno("cannot write", target, errno != 0 ? errno : ENAMETOOLONG);
+    errno = 0;
     write_roster(out, players, num_players);
     bool written = std::fflush(out) == 0 && !std::ferror(out);
     int error = errno;
@@ -184,7 +188,9 @@ int run_roster_tool(int argc, char** argv)
     // again below into a table as fresh as at the start of the program.
     roster_facts facts{};
     finding_list findings;
-    if (!check_roster(roster, filename, take_run_settings(), &facts, &findings)) {
+    const check_settings settings = take_run_settings();
+    errno = 0; // a league.dat that was not there is no reason for a failed read
+    if (!check_roster(roster, filename, settings, &facts, &findings)) {
         int error = errno;
         std::fclose(roster);
         return fail_errno("cannot read", filename, error);
@@ -218,6 +224,8 @@ int run_roster_tool(int argc, char** argv)
         }
         return write_roster_file(command.output, num_players);
     }
+    // errno may still tell of a league.dat that was not there.
+    errno = 0;
     write_roster(stdout, players, num_players);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail_errno("cannot write", "standard output", errno);

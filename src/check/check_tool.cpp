@@ -51,10 +51,13 @@ void say(const char* text)
     std::fprintf(stderr, "%s: %s\n", program, text);
 }
 
+// Some C runtimes fail a write without setting errno; 0 then stands for an
+// input/output error rather than for "no error".
 int cannot(const char* what, const char* file_name, int error)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name, std::strerror(error));
+    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name,
+                 std::strerror(error != 0 ? error : EIO));
     return status_unchecked;
 }
 
@@ -114,6 +117,7 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
     if (sheet == nullptr)
         return errno == ENOENT ? status_clean : cannot("cannot open", sheet_name, errno);
     finding_list findings;
+    errno = 0;
     int read = check_sheet(sheet, sheet_name, rostername, facts, settings, &findings);
     int error = errno;
     std::fclose(sheet);
@@ -141,6 +145,7 @@ int check_club(const char* name, const check_settings& settings)
         return cannot("cannot open", roster_name, errno);
     roster_facts facts{};
     finding_list findings;
+    errno = 0; // a league.dat that was not there is no reason for a failed read
     int read = check_roster(roster, roster_name, settings, &facts, &findings);
     int error = errno;
     std::fclose(roster);
@@ -269,6 +274,9 @@ int run_check_tool(int argc, char** argv)
             return ended;
         status = check_named_clubs(argc, argv);
     }
+    // errno may still tell of a sheet that was not there; only a fresh one
+    // says why the report was not written.
+    errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return cannot("cannot write", "standard output", errno);
     return status;
