@@ -193,14 +193,15 @@ TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
     std::string whole = unit::worked_example_sheet('D');
     std::string through_22 = whole.substr(0, whole.find("SUB 5"));
     EXPECT_EQ(listed(check_text("")),
-              "1: error: the sheet ends before line 1, the roster name, 'riverside'\n");
+              "0: error: the sheet is empty; line 1 is missing, the roster name, 'riverside'\n");
     EXPECT_EQ(listed(check_text(through_22)),
-              "23: error: the sheet ends before line 23, the first substitution order: SUB OUT "
-              "IN POS IF MIN = MM\n");
-    // Line 10 without its line end is still line 10; line 11 is the first missing.
-    EXPECT_EQ(listed(check_text(whole.substr(0, whole.find("\nMF Moss")))),
-              "11: error: the sheet ends before line 11, slot 8: a position code, one blank and a "
-              "player's name\n");
+              "22: error: the sheet ends after line 22; line 23 is missing, the first "
+              "substitution order: SUB OUT IN POS IF MIN = MM\n");
+    // Line 10 without its line end is still line 10, and still checked.
+    EXPECT_EQ(listed(check_text(whole.substr(0, whole.find("Kerr\n")) + "Smith")),
+              "10: error: 'Smith' is not in the roster 'riverside.txt'\n"
+              "10: error: the sheet ends after line 10; line 11 is missing, slot 8: a position "
+              "code, one blank and a player's name\n");
 }
 
 TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)

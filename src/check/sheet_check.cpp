@@ -640,11 +640,15 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
             check_late(s, line, &tally);
     }
 
+    // On the last line there is, where an editor shows the end; an empty
+    // sheet has none and the finding is about the whole file.
     if (s.line < layout_lines) {
-        s.line++;
+        int64_t missing = s.line + 1;
+        std::string start = s.line == 0 ? std::string("the sheet is empty")
+                                        : "the sheet ends after line " + std::to_string(s.line);
         s.line_findings = 0;
-        error(s, "the sheet ends before line " + std::to_string(s.line) + ", " +
-                     line_content(s, s.line));
+        error(s, start + "; line " + std::to_string(missing) + " is missing, " +
+                     line_content(s, missing));
     }
     if (tally.unreported > 0) {
         s.line = tally.first_unreported;
