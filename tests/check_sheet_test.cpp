@@ -139,6 +139,9 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
     ASSERT_EQ(listed(check_text(unit::worked_example_sheet('D'))), "");
     const edit_case cases[] = {
         {1, "leeds", "1: warning: line 1 reads 'leeds', not the roster name 'riverside'\n"},
+        {1, "\xEF\xBB\xBFriverside",
+         "1: warning: line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
+         "the sheet without it\n"},
         {2, "X", "2: error: tactic letter 'X' is unknown: use A, C, D, L, N, P or T\n"},
         {2, "E",
          "2: error: tactic E is allowed only while Tactic_7 is on: Tactic_7 0, the default\n"},

@@ -223,6 +223,12 @@ void check_roster_name(sheet_state& s, const sheet_line& line)
 {
     if (std::strcmp(line.text, s.rostername) == 0)
         return;
+    // Invisible on the console, so the finding names it.
+    if (std::strncmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
+        warning(s, "line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
+                   "the sheet without it");
+        return;
+    }
     warning(s, "line 1 reads " + shown(line.text, line.length) + ", not the roster name " +
                    shown(s.rostername, std::strlen(s.rostername)));
 }
