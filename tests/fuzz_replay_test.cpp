@@ -23,10 +23,9 @@ struct fuzz_target {
 };
 
 const fuzz_target targets[] = {
-    {"roster", check_roster_input},
-    {"league", check_league_input},
-    {"decimal", check_decimal_input},
-    {"roundtrip", check_roundtrip_input},
+    {"roster", check_roster_input},   {"league", check_league_input},
+    {"decimal", check_decimal_input}, {"roundtrip", check_roundtrip_input},
+    {"check", check_check_input},
 };
 
 std::vector<fs::path> files_in(const fs::path& dir)

@@ -768,13 +768,15 @@ int pass_over_lines(roster_pass& pass, std::FILE* stream)
     return !std::ferror(stream);
 }
 
-// Reads the roster as a run does; gives 0 on a read error.
+// Reads the roster as a run does, into the facts and the players table
+// alike; gives 0 on a read error.
 int read_facts(std::FILE* stream, roster_facts* facts)
 {
     std::rewind(stream);
     *facts = roster_facts{};
     facts->num_players = read_roster(stream, facts->table, max_run_players);
     facts->fitness_mode = facts->table[1].Fit >= 0;
+    std::copy(std::begin(facts->table), std::end(facts->table), std::begin(players));
     bool failed = std::ferror(stream) != 0;
     std::rewind(stream);
     return failed ? 0 : 1;

@@ -100,62 +100,74 @@ std::string fit_zell_text(const run_setting& fit_zell)
     return text;
 }
 
-// Why slots stay empty: who is out of selection, and how many of those
-// left have no skill for the lines in `lines` (by position code).
-std::string why_empty(const roster_facts& facts, const check_settings& settings, const bool* lines)
+// Who is out of selection and why, each player counted once, by the first
+// of Inj, Sus and Fit that keeps him out; and of those left, how many have
+// no skill for each line.
+struct pick_counts {
+    int injured;
+    int suspended;
+    int unfit;
+    int pickable;
+    int no_skill[num_codes]; // by position code
+};
+
+pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
 {
-    const int32_t fit_min = settings.fit_zell.value;
-    int injured = 0;
-    int suspended = 0;
-    int unfit = 0;
-    int no_skill[num_codes] = {};
+    pick_counts counts{};
     for (int i = 1; i <= facts.num_players; i++) {
         const player& p = facts.table[i];
         if (p.Inj != 0) {
-            injured++;
+            counts.injured++;
             continue;
         }
         if (p.Sus != 0) {
-            suspended++;
+            counts.suspended++;
             continue;
         }
         if (facts.fitness_mode && p.Fit < fit_min) {
-            unfit++;
+            counts.unfit++;
             continue;
         }
+        counts.pickable++;
         for (int k = 0; k < num_codes; k++) {
             int64_t value = skill_of(p, k);
             if (facts.fitness_mode)
                 value *= p.Fit;
-            no_skill[k] += value <= 0 ? 1 : 0;
+            counts.no_skill[k] += value <= 0 ? 1 : 0;
         }
     }
-    int pickable = facts.num_players - injured - suspended - unfit;
+    return counts;
+}
 
+// Why slots stay empty: who is out of selection, and how many of those
+// left have no skill for the lines in `lines` (by position code).
+std::string why_empty(const roster_facts& facts, const check_settings& settings, const bool* lines)
+{
+    pick_counts counts = count_picks(facts, settings.fit_zell.value);
     std::vector<std::string> out_through;
-    if (injured > 0)
-        out_through.push_back(std::to_string(injured) + " through Inj");
-    if (suspended > 0)
-        out_through.push_back(std::to_string(suspended) + " through Sus");
-    if (unfit > 0) {
-        out_through.push_back(std::to_string(unfit) + " through Fit below " +
+    if (counts.injured > 0)
+        out_through.push_back(std::to_string(counts.injured) + " through Inj");
+    if (counts.suspended > 0)
+        out_through.push_back(std::to_string(counts.suspended) + " through Sus");
+    if (counts.unfit > 0) {
+        out_through.push_back(std::to_string(counts.unfit) + " through Fit below " +
                               fit_zell_text(settings.fit_zell));
     }
-    std::string text;
-    if (out_through.empty()) {
-        text = "all " + count_of(facts.num_players, "player") + " can be picked for the 16 slots";
-    } else {
-        text = std::to_string(pickable) + " of the " + count_of(facts.num_players, "player") +
-               " can be picked for the 16 slots (out: " + joined(out_through) + ")";
-    }
+    std::string text = out_through.empty()
+                           ? "all " + count_of(facts.num_players, "player") +
+                                 " can be picked for the 16 slots"
+                           : std::to_string(counts.pickable) + " of the " +
+                                 count_of(facts.num_players, "player") +
+                                 " can be picked for the 16 slots (out: " + joined(out_through) +
+                                 ")";
 
     std::vector<std::string> lacking;
     for (int k = 0; k < num_codes; k++) {
-        if (!lines[k] || no_skill[k] == 0)
+        int n = counts.no_skill[k];
+        if (!lines[k] || n == 0)
             continue;
-        const char* verb = lacking.empty() ? (no_skill[k] == 1 ? " has" : " have") : "";
-        lacking.push_back(std::to_string(no_skill[k]) + verb + " no " + skill_names[k] + " for " +
-                          codes[k]);
+        const char* verb = lacking.empty() ? (n == 1 ? " has" : " have") : "";
+        lacking.push_back(std::to_string(n) + verb + " no " + skill_names[k] + " for " + codes[k]);
     }
     if (!lacking.empty())
         text += "; of those, " + joined(lacking);
