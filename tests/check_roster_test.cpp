@@ -40,6 +40,14 @@ std::string squad(int n = 16)
     return text;
 }
 
+// P1, P2, ...: names for rosters of more players than there are surnames.
+std::string numbered(int i)
+{
+    std::string name = "P";
+    name += std::to_string(i);
+    return name;
+}
+
 // `text` with its line `number` (from 1) replaced by `line`, which brings
 // its own line end, or removed when `line` is empty.
 std::string with_line(const std::string& text, int number, const std::string& line)
@@ -386,6 +394,19 @@ TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
                           "through Inj)\n"),
               std::string::npos)
         << report;
+
+    // Names that the rows do not reach: players are picked, yet the sheet
+    // shows nobody.
+    roster = "Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit "
+             "Name\n----\n";
+    for (int i = 0; i < 16; i++)
+        roster += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
+    report = report_of(roster);
+    EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 16 of the 16 slots empty (2 "
+                          "GK, 6 DF, 5 MF and 3 FW): all 16 players can be picked for the 16 "
+                          "slots; 16 players without a Name would leave a slot blank\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(RosterCheck, RowFindings)
@@ -494,7 +515,7 @@ TEST(RosterCheck, ManyRowsAreBounded)
     // Players out of selection: twenty notes, then one that counts the rest.
     roster = std::string(header) + "----\n";
     for (int i = 0; i < 40; i++)
-        roster += row("P" + std::to_string(i + 1), "10");
+        roster += row(numbered(i + 1), "10");
     report = report_of(roster);
     EXPECT_NE(report.find("club.txt:22: note: player 'P20' is left out of selection: Fit 10 is "
                           "below Fit_ZELL 60\n"),
@@ -507,7 +528,7 @@ TEST(RosterCheck, ManyRowsAreBounded)
     // Rows after the 50th player: one finding that counts them.
     roster = std::string(header) + "----\n";
     for (int i = 0; i < 53; i++)
-        roster += row("P" + std::to_string(i + 1)) + "\n";
+        roster += row(numbered(i + 1)) + "\n";
     checked c = check(roster);
     EXPECT_EQ(c.facts.num_players, 50);
     EXPECT_EQ(c.report, "club.txt:103: warning: a run reads at most 50 players: this row and the "

@@ -56,7 +56,7 @@ int64_t text_limit(int column)
     return 0;
 }
 
-// ---- Texts -------------------------------------------------------------
+// How values and lists are written in a finding.
 
 // A byte of the file as the report shows it: control bytes as \xNN, so
 // that a finding stays one line of plain text.
@@ -128,7 +128,7 @@ std::string who(const player& p)
     return p.Name[0] != '\0' ? player_named(p.Name) : std::string("the player on this line");
 }
 
-// ---- Did you mean ------------------------------------------------------
+// Known names close to an unknown one.
 
 char folded(char c)
 {
@@ -194,7 +194,7 @@ std::string suggestion(const char* word)
     return "; did you mean " + listed(names, ", ", " or ", " or ", num_columns) + "?";
 }
 
-// ---- Numbers -----------------------------------------------------------
+// What the reader's conversion makes of a number column's word.
 
 enum class number_shape { whole, not_whole, beyond_range };
 
@@ -223,7 +223,7 @@ number_shape shape_of(const char* slot, int64_t kept)
     return beyond ? number_shape::beyond_range : number_shape::whole;
 }
 
-// ---- Encodings ---------------------------------------------------------
+// Files in a wide encoding, which the reader cannot read.
 
 // Whether every group of `width` bytes of the sample has its one non-zero
 // byte at `place` and zeros elsewhere: ASCII text in a wide encoding.
@@ -266,7 +266,7 @@ std::string wide_encoding(const unsigned char* b, std::size_t n)
     return std::string();
 }
 
-// ---- The pass over the lines -------------------------------------------
+// The pass over the lines.
 
 // A finding on its way into the report: `order` sorts it into file order,
 // with the whole-file conclusions after every line.
@@ -275,7 +275,6 @@ struct pending {
     finding f;
 };
 
-constexpr int64_t before_every_line = 0;
 constexpr int64_t after_every_line = INT64_MAX;
 
 // What the pass learns on its way through the file.
@@ -379,7 +378,7 @@ void check_separated(roster_pass& pass, int64_t line_number, const line_words& w
     }
 }
 
-// ---- Line 1: the column names -------------------------------------------
+// Line 1: the column names.
 
 void check_header_word(roster_pass& pass, int i, const char* word, int64_t length,
                        int* last_word_of)
@@ -450,7 +449,7 @@ void check_header(roster_pass& pass, const line_words& words, const token_line& 
     }
 }
 
-// ---- Line 2: the separator -----------------------------------------------
+// Line 2: the separator.
 
 // The word that a player row would give the Name column: the reader keeps
 // the later of two Name columns.
@@ -479,7 +478,7 @@ void check_separator(roster_pass& pass, const line_words& words, const token_lin
                "player");
 }
 
-// ---- Lines 3 on: the rows --------------------------------------------------
+// Lines 3 on: the rows.
 
 void check_short_row(roster_pass& pass, int64_t line_number, const line_words& words,
                      const token_line& line)
@@ -679,7 +678,7 @@ void check_row(roster_pass& pass, std::FILE* stream, long start, int64_t line_nu
     check_player_row(pass, stream, start, line_number, words, line);
 }
 
-// ---- After the last line -----------------------------------------------------
+// After the last line.
 
 std::string lines_listed(const std::vector<int64_t>& lines)
 {

@@ -108,6 +108,7 @@ struct pick_counts {
     int suspended;
     int unfit;
     int pickable;
+    int nameless;            // pickable, but a slot of theirs shows no name
     int no_skill[num_codes]; // by position code
 };
 
@@ -129,6 +130,7 @@ pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
             continue;
         }
         counts.pickable++;
+        counts.nameless += p.Name[0] == '\0' ? 1 : 0;
         for (int k = 0; k < num_codes; k++) {
             int64_t value = skill_of(p, k);
             if (facts.fitness_mode)
@@ -171,6 +173,10 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
     }
     if (!lacking.empty())
         text += "; of those, " + joined(lacking);
+    if (counts.nameless > 0) {
+        text += "; " + count_of(counts.nameless, "player") +
+                " without a Name would leave a slot blank";
+    }
     return text;
 }
 
