@@ -51,8 +51,10 @@ int fail_errno(const char* what, const char* file_name, int error)
     return 1;
 }
 
-// --help and --version answer only alone; beside other arguments they are
-// as wrong as a second roster name. Gives 1 when `arguments` is fit to run.
+// Takes the roster name and the file of -o into `command`. --help and
+// --version answer only alone; beside other arguments they are as wrong as
+// a second roster name. Gives 1 when the command line is fit to run, 0 when
+// the usage is to follow.
 int take_command_line(int argc, char** argv, command_line* command)
 {
     for (int i = 1; i < argc; i++) {
@@ -122,6 +124,40 @@ void warn_of_losses(const char* file_name, const finding_list& findings)
     }
 }
 
+// Names on standard error what the roster loses, then reads it for the
+// output. The check runs selections in the players table, so the roster is
+// read again into a table as fresh as at the start of the program. Gives
+// the number of players, or -1 after a message.
+int read_checked_roster(std::FILE* roster, const char* filename)
+{
+    roster_facts facts{};
+    finding_list findings;
+    const check_settings settings = take_run_settings();
+    errno = 0; // a league.dat that was not there is no reason for a failed read
+    if (!check_roster(roster, filename, settings, &facts, &findings)) {
+        fail_errno("cannot read", filename, errno);
+        return -1;
+    }
+    warn_of_losses(filename, findings);
+    std::rewind(roster);
+    for (player& record : players)
+        record = player{};
+
+    int num_players = read_roster(roster, players, most_players);
+    bool too_many = num_players == most_players && !std::ferror(roster) &&
+                    more_players_follow(roster);
+    if (std::ferror(roster)) {
+        fail_errno("cannot read", filename, errno);
+        return -1;
+    }
+    if (too_many) {
+        std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
+                     filename, most_players);
+        return -1;
+    }
+    return num_players;
+}
+
 // The file appears only once it is complete: a failed write leaves the old
 // file whole and removes the temporary one.
 int write_roster_file(const char* target, int num_players)
@@ -184,36 +220,10 @@ int run_roster_tool(int argc, char** argv)
         return 1;
     }
 
-    // The check runs selections in the players table; the roster is read
-    // again below into a table as fresh as at the start of the program.
-    roster_facts facts{};
-    finding_list findings;
-    const check_settings settings = take_run_settings();
-    errno = 0; // a league.dat that was not there is no reason for a failed read
-    if (!check_roster(roster, filename, settings, &facts, &findings)) {
-        int error = errno;
-        std::fclose(roster);
-        return fail_errno("cannot read", filename, error);
-    }
-    warn_of_losses(filename, findings);
-    std::rewind(roster);
-    for (player& record : players)
-        record = player{};
-
-    int num_players = read_roster(roster, players, most_players);
-    bool too_many = num_players == most_players && !std::ferror(roster) &&
-                    more_players_follow(roster);
-    if (std::ferror(roster)) {
-        int error = errno;
-        std::fclose(roster);
-        return fail_errno("cannot read", filename, error);
-    }
+    int num_players = read_checked_roster(roster, filename);
     std::fclose(roster);
-    if (too_many) {
-        std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
-                     filename, most_players);
+    if (num_players < 0)
         return 1;
-    }
 
     if (command.output != nullptr) {
         // An empty roster written over a file would only destroy it.

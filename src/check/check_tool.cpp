@@ -211,9 +211,9 @@ int run_dialogue()
     return status;
 }
 
-// --help, --version or an unknown option before "--": gives the exit code
-// when the command ends there, -1 when every argument is a roster name or a
-// known option that lets the check go on.
+// Answers --help and --version and refuses an unknown option or a command
+// line without names: gives the exit code when the command ends there, -1
+// when the arguments are roster names to check.
 int take_options(int argc, char** argv)
 {
     int names = 0;
