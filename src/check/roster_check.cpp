@@ -796,14 +796,11 @@ void hand_over(std::vector<pending>& found, finding_list* findings)
 int check_roster(std::FILE* roster, const char* /*file_name*/, const check_settings& settings,
                  roster_facts* facts, finding_list* findings)
 {
-    if (!read_facts(roster, facts))
-        return 0;
-
+    std::rewind(roster);
     unsigned char first_bytes[32];
     std::size_t n = std::fread(first_bytes, 1, sizeof first_bytes, roster);
-    if (std::ferror(roster))
+    if (std::ferror(roster) || !read_facts(roster, facts))
         return 0;
-    std::rewind(roster);
     std::string wide = wide_encoding(first_bytes, n);
     if (!wide.empty()) {
         // Every other finding would be noise from the reader misreading it.
