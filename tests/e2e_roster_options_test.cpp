@@ -106,6 +106,24 @@ TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
     }
 }
 
+// Nothing of a UTF-16 file is carried as written: the tidier says so.
+TEST(RosterWarnings, AWideEncodingIsNamed)
+{
+    std::string wide("\xFF\xFE", 2);
+    for (char c : header + adams + cole) {
+        wide += c;
+        wide += '\0';
+    }
+    e2e::scratch_dir dir;
+    dir.write("club.txt", wide);
+    run_result r = run_tool(dir, {"club"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(lines_start_with(
+        {"teamsheet-roster: club.txt: warning: the file is UTF-16 text (little-endian, with a "
+         "byte-order mark), which the roster reader cannot read"},
+        r.err));
+}
+
 TEST(RosterWarnings, ATidyRosterGivesNone)
 {
     e2e::scratch_dir dir;

@@ -804,7 +804,9 @@ int check_roster(std::FILE* roster, const char* /*file_name*/, const check_setti
     std::string wide = wide_encoding(first_bytes, n);
     if (!wide.empty()) {
         // Every other finding would be noise from the reader misreading it.
-        findings->push_back({finding_level::error, 0, false,
+        // Nothing of such a file is carried as written, so the roster tool
+        // says so too.
+        findings->push_back({finding_level::error, 0, true,
                              "the file " + wide +
                                  ", which the roster reader cannot read; save the roster as "
                                  "plain text (ASCII or UTF-8)"});
