@@ -145,13 +145,17 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
                              "text (ASCII or UTF-8)\n";
     expect_reports({
         {"UTF-16 LE", widened(text, 2, false, utf16le_mark),
-         "drops: club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" + tail},
+         "drops: club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" +
+             tail},
         {"UTF-16 BE", widened(text, 2, true, utf16be_mark),
-         "drops: club.txt: error: the file is UTF-16 text (big-endian, with a byte-order mark)" + tail},
+         "drops: club.txt: error: the file is UTF-16 text (big-endian, with a byte-order mark)" +
+             tail},
         {"UTF-32 LE", widened(text, 4, false, utf32le_mark),
-         "drops: club.txt: error: the file is UTF-32 text (little-endian, with a byte-order mark)" + tail},
+         "drops: club.txt: error: the file is UTF-32 text (little-endian, with a byte-order mark)" +
+             tail},
         {"UTF-32 BE", widened(text, 4, true, utf32be_mark),
-         "drops: club.txt: error: the file is UTF-32 text (big-endian, with a byte-order mark)" + tail},
+         "drops: club.txt: error: the file is UTF-32 text (big-endian, with a byte-order mark)" +
+             tail},
         {"UTF-16 LE without a mark", widened(text, 2, false, ""),
          "drops: club.txt: error: the file looks like UTF-16 text (little-endian, without a byte-order "
          "mark)" +

@@ -110,7 +110,10 @@ TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
 TEST(RosterWarnings, AWideEncodingIsNamed)
 {
     std::string wide("\xFF\xFE", 2);
-    for (char c : header + adams + cole) {
+    std::string roster = header;
+    roster += adams;
+    roster += cole;
+    for (char c : roster) {
         wide += c;
         wide += '\0';
     }

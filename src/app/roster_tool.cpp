@@ -82,21 +82,6 @@ int take_command_line(int argc, char** argv, command_line* command)
     return command->name != nullptr ? 1 : 0;
 }
 
-// The roster name of `name`: without a trailing ".txt", at most
-// max_roster_name characters. Gives 0 when it is too long.
-int take_roster_name(const char* name, char* rostername)
-{
-    std::size_t length = std::strlen(name);
-    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
-    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
-        length -= suffix_length;
-    if (length > static_cast<std::size_t>(max_roster_name))
-        return 0;
-    std::memcpy(rostername, name, length);
-    rostername[length] = '\0';
-    return 1;
-}
-
 // Whether a player row follows on the stream after the ones read. A tidied
 // copy without them would lose players silently, so such a roster is refused.
 bool more_players_follow(std::FILE* stream)

@@ -4,6 +4,7 @@
 #include "app/run_control.h"
 
 #include <cstdlib>
+#include <cstring>
 
 int32_t prompt_to_finish;
 
@@ -22,6 +23,19 @@ int32_t random_next()
 {
     random_state = random_state * 214013u + 2531011u; // unsigned: wraps modulo 2^32
     return static_cast<int32_t>((random_state >> 16) & 32767u);
+}
+
+int take_roster_name(const char* name, char* rostername)
+{
+    std::size_t length = std::strlen(name);
+    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
+    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
+        length -= suffix_length;
+    if (length > static_cast<std::size_t>(max_roster_name))
+        return 0;
+    std::memcpy(rostername, name, length);
+    rostername[length] = '\0';
+    return 1;
 }
 
 int is_white_space(int c)

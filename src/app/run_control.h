@@ -22,6 +22,11 @@ static_assert(max_roster_name + sizeof "sht.txt" <= filename_size, "a sheet's na
 constexpr std::size_t temp_name_size = 512;
 static_assert(filename_size + 48 <= temp_name_size, "a temporary name fits");
 
+// Takes a roster name given to a companion command into `rostername` (of
+// rostername_size bytes), without a trailing ".txt". Gives 0 when it is
+// longer than max_roster_name, 1 otherwise.
+int take_roster_name(const char* name, char* rostername);
+
 // Sets the generator's state to the seed.
 void random_seed(uint32_t seed);
 // Steps the generator and gives its next value, 0 to 32767.

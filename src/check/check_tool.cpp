@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "app/run_control.h"
 
@@ -72,21 +73,6 @@ int fail_usage(const char* text, const char* argument)
 bool is_option(const char* argument)
 {
     return argument[0] == '-' && argument[1] != '\0';
-}
-
-// The roster name of `name`: without a trailing ".txt", at most
-// max_roster_name characters. Gives 0 when it is too long.
-int take_roster_name(const char* name, char* rostername)
-{
-    std::size_t length = std::strlen(name);
-    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
-    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
-        length -= suffix_length;
-    if (length > static_cast<std::size_t>(max_roster_name))
-        return 0;
-    std::memcpy(rostername, name, length);
-    rostername[length] = '\0';
-    return 1;
 }
 
 // Whether a file name of snprintf's result `length` fitted its buffer.
@@ -213,10 +199,9 @@ int run_dialogue()
 
 // Answers --help and --version and refuses an unknown option or a command
 // line without names: gives the exit code when the command ends there, -1
-// when the arguments are roster names to check.
-int take_options(int argc, char** argv)
+// when `names` holds the roster names to check, in their order.
+int take_options(int argc, char** argv, std::vector<const char*>* names)
 {
-    int names = 0;
     bool options_ended = false;
     for (int i = 1; i < argc; i++) {
         const char* argument = argv[i];
@@ -225,7 +210,7 @@ int take_options(int argc, char** argv)
             continue;
         }
         if (options_ended || !is_option(argument)) {
-            names++;
+            names->push_back(argument);
             continue;
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
@@ -238,25 +223,17 @@ int take_options(int argc, char** argv)
             return write_version(stdout, program) ? status_clean : status_unchecked;
         return fail_usage("unknown option ", argument);
     }
-    if (names == 0)
+    if (names->empty())
         return fail_usage("no roster name", "");
     return -1;
 }
 
-int check_named_clubs(int argc, char** argv)
+int check_named_clubs(const std::vector<const char*>& names)
 {
     const check_settings settings = take_run_settings();
     int status = status_clean;
-    bool options_ended = false;
-    for (int i = 1; i < argc; i++) {
-        const char* argument = argv[i];
-        if (!options_ended && std::strcmp(argument, "--") == 0) {
-            options_ended = true;
-            continue;
-        }
-        if (options_ended || !is_option(argument))
-            status = worse(status, check_club(argument, settings));
-    }
+    for (const char* name : names)
+        status = worse(status, check_club(name, settings));
     return status;
 }
 
@@ -269,10 +246,11 @@ int run_check_tool(int argc, char** argv)
     if (argc <= 1) {
         status = run_dialogue();
     } else {
-        int ended = take_options(argc, argv);
+        std::vector<const char*> names;
+        int ended = take_options(argc, argv, &names);
         if (ended >= 0)
             return ended;
-        status = check_named_clubs(argc, argv);
+        status = check_named_clubs(names);
     }
     // errno may still tell of a sheet that was not there; only a fresh one
     // says why the report was not written.
