@@ -151,10 +151,10 @@ int_fields changed(int_fields fields, std::initializer_list<std::pair<int, int32
 }
 
 // Field indexes of int_fields that the cases change.
+constexpr int abl_at = 10;
 constexpr int sub_at = 12;
 constexpr int con_at = 15;
 constexpr int ibn_at = 17;
-constexpr int abl_at = 10;
 constexpr int fit_at = 28;
 
 const std::string long_head =
