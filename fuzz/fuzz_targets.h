@@ -11,6 +11,7 @@
 
 #include "app/run_control.h"
 #include "league/league.h"
+#include "program_tables.h" // reset_program_tables, shared with the unit tests
 #include "roster/roster.h"
 #include "selection/selection.h"
 
@@ -25,24 +26,6 @@ bool check_roundtrip_input(const uint8_t* data, std::size_t size);
 // A settings byte, then any bytes as a roster and, after a form feed, a
 // team sheet, through the roster check and the sheet check.
 bool check_check_input(const uint8_t* data, std::size_t size);
-
-// Puts every program-wide table and setting back to its state at program
-// start, so that one input cannot leak into the next.
-inline void reset_program_tables()
-{
-    std::memset(players, 0, sizeof players);
-    std::memset(team_slots, 0, sizeof team_slots);
-    std::memset(tact, 0, sizeof tact);
-    num_df = num_mf = num_fw = 0;
-    df_diff = mf_diff = fw_diff = 0;
-    std::memset(df_sub_mins, 0, sizeof df_sub_mins);
-    std::memset(mf_sub_mins, 0, sizeof mf_sub_mins);
-    std::memset(fw_sub_mins, 0, sizeof fw_sub_mins);
-    prompt_to_finish = 0;
-    tactic_7 = 0;
-    extended_positions = 0;
-    max_player_num = 0;
-}
 
 // A read-only stream over the bytes; NUL bytes are read like any other.
 inline std::FILE* open_bytes(const uint8_t* data, std::size_t size)

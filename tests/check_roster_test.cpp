@@ -174,7 +174,7 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
     EXPECT_EQ(c.result, 1);
     std::FILE* stream = unit::stream_of(wide);
     ASSERT_NE(stream, nullptr);
-    unit::reset_players();
+    reset_program_tables();
     EXPECT_EQ(c.facts.num_players, read_roster(stream, players, max_run_players));
     std::fclose(stream);
     EXPECT_EQ(c.facts.num_players, 16);
@@ -541,7 +541,7 @@ TEST(RosterCheck, ManyRowsAreBounded)
 
 TEST(RosterCheck, LeavesPlayersAsReadAndTellsAReadError)
 {
-    unit::reset_players();
+    reset_program_tables();
     checked c = check(with_line(squad(), 4, row("Baker", "10")));
     for (int i = 0; i <= last_player_index; i++) {
         EXPECT_STREQ(players[i].Name, c.facts.table[i].Name) << i;

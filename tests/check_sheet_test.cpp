@@ -14,6 +14,7 @@
 #include "selection/selection.h"
 #include "sheet/sheet.h"
 #include "unit_support.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ std::vector<std::string> lines_of(const std::string& text)
 // The sheet with line `n` (from 1) replaced, or added after the last one
 // when `n` is one past it; the worked example's sheet unless `base` is given.
 std::string edited(int n, const std::string& replacement,
-                   const std::string& base = unit::worked_example_sheet('D'))
+                   const std::string& base = fixture::worked_example_sheet('D'))
 {
     std::vector<std::string> lines = lines_of(base);
     auto index = static_cast<std::size_t>(n - 1);
@@ -91,9 +92,9 @@ std::string edited(int n, const std::string& replacement,
 std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
 {
     const roster_facts& facts = riverside_facts();
+    reset_program_tables();
     for (int i = 0; i <= facts.num_players; i++)
         copy_player(&facts.table[i], &players[i]);
-    unit::reset_slots();
     tactic_7 = tactic_setting;
     random_seed(seed);
     draw_tactic();
@@ -136,7 +137,7 @@ struct edit_case {
 
 TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
 {
-    ASSERT_EQ(listed(check_text(unit::worked_example_sheet('D'))), "");
+    ASSERT_EQ(listed(check_text(fixture::worked_example_sheet('D'))), "");
     const edit_case cases[] = {
         {1, "leeds", "1: warning: line 1 reads 'leeds', not the roster name 'riverside'\n"},
         {1, "\xEF\xBB\xBFriverside",
@@ -193,7 +194,7 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
 
 TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
 {
-    std::string whole = unit::worked_example_sheet('D');
+    std::string whole = fixture::worked_example_sheet('D');
     std::string through_22 = whole.substr(0, whole.find("SUB 5"));
     EXPECT_EQ(listed(check_text("")),
               "0: error: the sheet is empty; line 1 is missing, the roster name, 'riverside'\n");
@@ -209,7 +210,7 @@ TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
 
 TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)
 {
-    std::string whole = unit::worked_example_sheet('D');
+    std::string whole = fixture::worked_example_sheet('D');
     std::string crlf;
     for (char c : whole)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -228,7 +229,7 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
     settings.tactic_7 = {1, setting_source::environment};
     settings.bench_size = {3, setting_source::league_file};
     settings.fit_zell = {81, setting_source::environment};
-    std::string sheet = unit::worked_example_sheet('E');
+    std::string sheet = fixture::worked_example_sheet('E');
     EXPECT_EQ(listed(check_text(sheet, settings)),
               "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
@@ -244,7 +245,7 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
 
 TEST(CheckSheet, LinesAfterTheOrders)
 {
-    std::string whole = unit::worked_example_sheet('D');
+    std::string whole = fixture::worked_example_sheet('D');
     EXPECT_EQ(listed(check_text(whole + "\n \t\nSUB 11 16 FW IF MIN = 70\n")), "");
     EXPECT_EQ(
         listed(check_text(whole + "\nSUB 11 16 FW IF MIN = 0\nSUB 2 12 GK IF MIN = 80\n")),
@@ -255,7 +256,7 @@ TEST(CheckSheet, LinesAfterTheOrders)
 
 TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
 {
-    std::string whole = unit::worked_example_sheet('D');
+    std::string whole = fixture::worked_example_sheet('D');
     std::string huge = whole;
     huge.insert(huge.find("DF Dale") + 7, std::string(1000000, 'e'));
     EXPECT_EQ(listed(check_text(huge)),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_harness.h"
+#include "worked_example.h"
 
 #ifndef TEAMSHEET_EXAMPLES
 #error "TEAMSHEET_EXAMPLES must name the examples folder"
@@ -28,32 +29,8 @@ inline std::string example(const std::string& name)
 // Sheets of `teamsheet riverside 1` on the example roster. The '?' of line 2
 // stands for the tactic letter, which the clock decides.
 
-// Fit_ZELL 60: ranked by skill x Fit.
-inline const std::string fitness_sheet = R"(riverside
-?
-
-GK Adams
-DF Dale
-DF Grant
-DF Ellis
-DF Ford
-MF Jones
-MF Kerr
-MF Moss
-MF Nash
-FW Price
-FW Quinn
-
-GK Baker
-DF Hale
-DF Irwin
-MF Owen
-FW Shaw
-
-PK: Price
-SUB 5 13 DF IF MIN = 50
-SUB 9 15 MF IF MIN = 60
-)";
+// Fit_ZELL 60: ranked by skill x Fit. The worked example's sheet.
+inline const std::string fitness_sheet = fixture::worked_example_sheet('?');
 
 // The roster without its Fit column: ranked by skill alone.
 inline const std::string skill_sheet = R"(riverside

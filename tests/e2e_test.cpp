@@ -59,9 +59,6 @@ TEST_F(Riverside, WritesTheWorkedExampleAndTouchesNothingElse)
     EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
     std::string sheet = dir.read("riversidesht.txt");
     EXPECT_TRUE(drawn_sheet(riverside::fitness_sheet, sheet, r));
-    if (!e2e::crlf_line_ends()) {
-        EXPECT_EQ(sheet.size(), 209u);
-    }
     expected_files["riversidesht.txt"] = sheet;
     EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
 }
@@ -323,16 +320,6 @@ TEST_F(Settings, TacticSevenDecidesWhetherEIsDrawn)
          &fitness,
          0},
         {"1 from league.dat", {"Tactic_7=0"}, "Tactic_7 = 1\n", &fitness, 1},
-    });
-}
-
-TEST_F(Settings, BenchSizeNeverChangesTheFiveSubstitutes)
-{
-    check({
-        {"-4 from the environment", {"Bench_Size=-4"}, nullptr, &fitness},
-        {"25 from the environment", {"Bench_Size=25"}, nullptr, &fitness},
-        {"0 from league.dat over 9", {"Bench_Size=9"}, "Bench_Size = 0\n", &fitness},
-        {"not a number", {"Bench_Size=many"}, nullptr, &fitness},
     });
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ const fuzz_target targets[] = {
     {"decimal", check_decimal_input}, {"roundtrip", check_roundtrip_input},
     {"check", check_check_input},
 };
+
+// Names the target in test listings instead of dumping its bytes.
+void PrintTo(const fuzz_target& target, std::ostream* out)
+{
+    *out << target.name;
+}
 
 std::vector<fs::path> files_in(const fs::path& dir)
 {
@@ -62,13 +69,20 @@ void replay(const fuzz_target& target, const std::vector<fs::path>& files)
 
 class FuzzReplay : public ::testing::TestWithParam<fuzz_target> {};
 
-TEST_P(FuzzReplay, SavedInputsPass)
+TEST_P(FuzzReplay, SeedCorpusPasses)
 {
     const char* name = GetParam().name;
     std::vector<fs::path> files = files_in(fs::path(TEAMSHEET_FUZZ_CORPUS) / name);
     ASSERT_FALSE(files.empty()) << "no seed corpus for " << name;
-    for (const fs::path& file : files_in(fs::path(TEAMSHEET_FUZZ_REGRESSIONS) / name))
-        files.push_back(file);
+    replay(GetParam(), files);
+}
+
+TEST_P(FuzzReplay, SavedFailuresPass)
+{
+    const char* name = GetParam().name;
+    std::vector<fs::path> files = files_in(fs::path(TEAMSHEET_FUZZ_REGRESSIONS) / name);
+    if (files.empty())
+        GTEST_SKIP() << "no input that made the " << name << " target fail has been saved";
     replay(GetParam(), files);
 }
 

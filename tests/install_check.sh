@@ -63,32 +63,12 @@ out=$(cd "$work" && env -i Prompt_To_Finish=0 "$prefix/bin/teamsheet" riverside 
 code=$?
 expect "teamsheet riverside 1: exit code" 0 "$code"
 expect "teamsheet riverside 1: output" "riversidesht.txt created successfully" "$out"
-sheet=$(sed '2s/^[A-Z]$/?/' "$work/riversidesht.txt" 2>/dev/null)
-expect "riversidesht.txt" "riverside
-?
-
-GK Adams
-DF Dale
-DF Grant
-DF Ellis
-DF Ford
-MF Jones
-MF Kerr
-MF Moss
-MF Nash
-FW Price
-FW Quinn
-
-GK Baker
-DF Hale
-DF Irwin
-MF Owen
-FW Shaw
-
-PK: Price
-SUB 5 13 DF IF MIN = 50
-SUB 9 15 MF IF MIN = 60" "$sheet"
-[ "$(wc -l <"$work/riversidesht.txt")" = 24 ] || fail "riversidesht.txt: not 24 lines"
+# It is the worked example's sheet, whose tactic letter is D.
+fixture=$source_dir/tests/fixtures/riversidesht.txt
+if ! sed '2s/^[A-Z]$/D/' "$work/riversidesht.txt" 2>/dev/null | cmp -s - "$fixture"; then
+  fail "riversidesht.txt is not tests/fixtures/riversidesht.txt but for the tactic letter:"
+  sed '2s/^[A-Z]$/D/' "$work/riversidesht.txt" 2>/dev/null | diff "$fixture" - | sed 's/^/  | /' >&2
+fi
 
 # The example roster is in the canonical layout already.
 if ! (cd "$work" && "$prefix/bin/teamsheet-roster" riverside) | cmp -s - "$work/riverside.txt"; then

@@ -1,121 +1,37 @@
 // teamsheet-roster run as its own process in a scratch directory: standard
 // output, standard error, exit code and the files left, byte for byte.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e_harness.h"
+
+#ifndef TEAMSHEET_VERSION
+#error "TEAMSHEET_VERSION must hold the version of the build"
+#endif
+
 namespace {
 
-namespace fs = std::filesystem;
+using e2e::expect_text;
 
-struct tool_result {
-    int exit_code = -1; // -1 when it did not exit by itself
-    std::string out;
-    std::string err;
-};
-
-std::string file_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// A fresh working directory, removed with its contents afterwards.
-class scratch {
+// A scratch working directory for the command, which runs there without
+// environment and with an empty standard input.
+class scratch : public e2e::scratch_dir {
 public:
-    scratch()
+    // Standard output goes to `stdout_path` when one is named.
+    e2e::run_result run(const std::vector<std::string>& args,
+                        const std::string& stdout_path = "") const
     {
-        std::string pattern = (fs::temp_directory_path() / "roster-tool-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        root = name.data();
-        fs::create_directory(root / "work");
-    }
-    ~scratch() { fs::remove_all(root); }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-
-    fs::path work() const { return root / "work"; }
-
-    void write(const std::string& rel, const std::string& bytes) const
-    {
-        std::ofstream out(work() / rel, std::ios::binary);
-        out << bytes;
+        e2e::run_options options;
+        options.program = "teamsheet-roster";
+        options.args = args;
+        options.stdout_file = stdout_path;
+        return e2e::scratch_dir::run(options);
     }
 
     // Every file of the working directory with its bytes.
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> all;
-        for (const fs::directory_entry& entry : fs::directory_iterator(work()))
-            all[entry.path().filename().string()] = entry.is_regular_file()
-                                                        ? file_bytes(entry.path())
-                                                        : "<dir>";
-        return all;
-    }
-
-    // Runs the tool here with `args`, standard input from /dev/null, standard
-    // output into a file beside the working directory or onto `stdout_path`.
-    tool_result run(const std::vector<std::string>& args, const std::string& stdout_path = "") const
-    {
-        fs::path out_file = stdout_path.empty() ? root / "stdout" : fs::path(stdout_path);
-        fs::path err_file = root / "stderr";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int in = open("/dev/null", O_RDONLY);
-            int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (in < 0 || out < 0 || err < 0 || chdir(work().c_str()) != 0)
-                _exit(127);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv;
-            std::string program = TEAMSHEET_ROSTER_PROGRAM;
-            argv.push_back(program.data());
-            std::vector<std::string> copies = args;
-            for (std::string& arg : copies)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            char* no_environment[] = {nullptr};
-            execve(program.c_str(), argv.data(), no_environment);
-            _exit(127);
-        }
-        tool_result result;
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-            ADD_FAILURE() << "could not run " << TEAMSHEET_ROSTER_PROGRAM;
-            return result;
-        }
-        if (WIFEXITED(status))
-            result.exit_code = WEXITSTATUS(status);
-        if (stdout_path.empty())
-            result.out = file_bytes(out_file);
-        result.err = file_bytes(err_file);
-        fs::remove(root / "stdout");
-        fs::remove(err_file);
-        return result;
-    }
-
-private:
-    fs::path root;
+    std::map<std::string, std::string> files() const { return snapshot(); }
 };
 
 const std::string usage =
@@ -168,11 +84,11 @@ TEST(RosterTool, TidiesAHandEditedRoster)
 {
     scratch dir;
     dir.write("riverside.txt", edited_roster);
-    tool_result result = dir.run({"riverside"});
+    e2e::run_result result = dir.run({"riverside"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(result.out, tidied_roster);
+    EXPECT_EQ(result.out, expect_text(tidied_roster));
     // The roster itself is only read.
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"riverside.txt", edited_roster}}));
 
@@ -181,7 +97,29 @@ TEST(RosterTool, TidiesAHandEditedRoster)
     result = dir.run({"tidy"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, tidied_roster);
+    EXPECT_EQ(result.out, expect_text(tidied_roster));
+}
+
+// A Fit of 0 is a fitness like any other, not an absent value.
+TEST(RosterTool, KeepsAFitColumnOfZeros)
+{
+    scratch dir;
+    dir.write(
+        "zero.txt",
+        "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n"
+        "--\n"
+        "Keeper_A 27 ita 16 1 2 1 30 300 0 12 0 10 41 0 1 0 0 0 4 0 0 0\n"
+        "Back_B 23 esp 1 14 9 6 45 0 150 80 20 9 0 12 5 3 1 2 16 2 0 0\n");
+    e2e::run_result result = dir.run({"zero"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(
+        result.out,
+        expect_text(
+            "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+            "-----------------------------------------------------------------------------------------------\n"
+            "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0   0\n"
+            "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9   0  12   5   3   1   2  16   2   0   0\n"));
 }
 
 TEST(RosterTool, RostersWithoutPlayersGiveNoOutput)
@@ -196,7 +134,7 @@ TEST(RosterTool, RostersWithoutPlayersGiveNoOutput)
     for (const auto& [what, text, warning] : cases) {
         scratch dir;
         dir.write("empty.txt", text);
-        tool_result result = dir.run({"empty"});
+        e2e::run_result result = dir.run({"empty"});
         EXPECT_EQ(result.exit_code, 0) << what;
         EXPECT_EQ(result.out, "") << what;
         EXPECT_EQ(result.err.substr(0, warning.size()), warning) << what;
@@ -204,27 +142,42 @@ TEST(RosterTool, RostersWithoutPlayersGiveNoOutput)
     }
 }
 
+// A row of `words` words, as many as a player's row needs at the least: 19.
+std::string row_of_words(int words)
+{
+    std::string row = "Extra";
+    for (int i = 1; i < words; i++)
+        row += " 1";
+    return row + "\n";
+}
+
 TEST(RosterTool, WritesUpTo51PlayersAndRefusesMore)
 {
-    scratch dir;
-    dir.write("full.txt", roster_of(51));
-    tool_result result = dir.run({"full"});
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, roster_of(51));
-
-    // Short rows after the 51st are no players.
-    dir.write("tail.txt", roster_of(51) + "\nnot a player\n");
-    result = dir.run({"tail"});
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.out, roster_of(51));
-
-    dir.write("over.txt", roster_of(51) + "\n" + canonical_row);
-    result = dir.run({"over"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "teamsheet-roster: over.txt holds more than 51 players, the most it can write\n");
+    const std::string refused =
+        "teamsheet-roster: over.txt holds more than 51 players, the most it can write\n";
+    struct count_case {
+        const char* what;
+        std::string after_51; // lines after 51 players
+        int exit_code;
+        std::string out;
+        std::string err;
+    };
+    const count_case cases[] = {
+        {"51 players", "", 0, roster_of(51), ""},
+        {"short rows after the 51st are no players", "\nnot a player\n" + row_of_words(18), 0,
+         roster_of(51), ""},
+        {"a 52nd row of 19 words is a player", row_of_words(19), 1, "", refused},
+        {"a 52nd row of every column", canonical_row, 1, "", refused},
+        {"a 52nd player after short rows", "\nnot a player\n" + row_of_words(19), 1, "", refused},
+    };
+    for (const count_case& c : cases) {
+        scratch dir;
+        dir.write("over.txt", roster_of(51) + c.after_51);
+        e2e::run_result result = dir.run({"over"});
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.what;
+        EXPECT_EQ(result.out, expect_text(c.out)) << c.what;
+        EXPECT_EQ(result.err, expect_text(c.err)) << c.what;
+    }
 }
 
 TEST(RosterTool, CommandLineErrors)
@@ -240,18 +193,21 @@ TEST(RosterTool, CommandLineErrors)
         {{"-x"}, "teamsheet-roster: unknown option -x\n" + usage},
         {{"--helps"}, "teamsheet-roster: unknown option --helps\n" + usage},
         {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},
-        {{"folder"}, "teamsheet-roster: cannot read folder.txt: Is a directory\n"},
+        // Windows cannot open a directory as a file at all.
+        {{"folder"},
+         e2e::windows_program() ? "teamsheet-roster: cannot open folder.txt: Permission denied\n"
+                                : "teamsheet-roster: cannot read folder.txt: Is a directory\n"},
         {{long_name}, "teamsheet-roster: the roster name is longer than 197 characters\n"},
     };
     scratch dir;
-    fs::create_directory(dir.work() / "folder.txt");
+    dir.make_dir("folder.txt");
     dir.write(long_name + ".txt", roster_of(1));
     for (const error_case& c : cases) {
-        tool_result result = dir.run(c.args);
+        e2e::run_result result = dir.run(c.args);
         std::string shown = c.args.empty() ? "(none)" : c.args[0];
         EXPECT_EQ(result.exit_code, 1) << shown;
         EXPECT_EQ(result.out, "") << shown;
-        EXPECT_EQ(result.err, c.err) << shown;
+        EXPECT_EQ(result.err, expect_text(c.err)) << shown;
     }
 }
 
@@ -260,10 +216,10 @@ TEST(RosterTool, NameOf197CharactersIsRead)
     scratch dir;
     const std::string name(197, 'n');
     dir.write(name + ".txt", roster_of(1));
-    tool_result result = dir.run({name});
+    e2e::run_result result = dir.run({name});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, roster_of(1));
+    EXPECT_EQ(result.out, expect_text(roster_of(1)));
 }
 
 TEST(RosterTool, HelpAndVersionGoToStandardOutput)
@@ -282,26 +238,26 @@ TEST(RosterTool, HelpAndVersionGoToStandardOutput)
         {"--version", &version},
     };
     for (const auto& [option, answer] : cases) {
-        tool_result result = dir.run({option});
+        e2e::run_result result = dir.run({option});
         EXPECT_EQ(result.exit_code, 0) << option;
-        EXPECT_EQ(result.out, *answer) << option;
+        EXPECT_EQ(result.out, expect_text(*answer)) << option;
         EXPECT_EQ(result.err, "") << option;
     }
     // Beside a roster name they are no options but the wrong number of arguments.
-    tool_result result = dir.run({"--version", "riverside"});
+    e2e::run_result result = dir.run({"--version", "riverside"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, usage);
+    EXPECT_EQ(result.err, expect_text(usage));
 }
 
 TEST(RosterTool, ReportsAFullStandardOutput)
 {
     scratch dir;
     dir.write("riverside.txt", edited_roster);
-    tool_result result = dir.run({"riverside"}, "/dev/full");
+    e2e::run_result result = dir.run({"riverside"}, "/dev/full");
     EXPECT_EQ(result.exit_code, 1);
-    const std::string failed =
-        "teamsheet-roster: cannot write standard output: No space left on device\n";
+    const std::string failed = expect_text(
+        "teamsheet-roster: cannot write standard output: No space left on device\n");
     ASSERT_GE(result.err.size(), failed.size());
     EXPECT_EQ(result.err.substr(result.err.size() - failed.size()), failed);
     EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);

@@ -136,19 +136,89 @@ const int_fields keeper_a_fields = {27, 16,  1,  2,  1, 30,  300,    0,   12,   
 const int_fields back_b_fields   = {23,  1, 14,  9,  6, 45,    0,  150,   80,   20, -999,  9, -1, -1, -1, -1, -1, -1,  0, 12,  5,  3,  1,  2, 16, -1, 2,  0,  85, 0};
 // clang-format on
 
-TEST(WriteRoster, WritesBothCanonicalExamplesByteForByte)
-{
-    EXPECT_EQ(written({make_player("Keeper_A", "ita", keeper_a_fields),
-                       make_player("Back_B", "esp", back_b_fields)}),
-              example_1);
+// clang-format off
+//                                  Age St Tk  Ps  Sh  Ag   KAb   TAb   PAb   SAb  Abl Gam Sub   Min Mom Con Cls IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit aux
+const int_fields mid_c_fields     = {29, 1, 8, 15, 7, 25, -999, -999, -999, -999, 120, 20, 2, 1710, 3, 18, 6, 3, 0, 9, 22, 14, 5, 7, 12, -1, 0, 1, 92, 0};
+const int_fields forward_d_fields = {31, 1, 4, 7, 16, 40, -999, -999, -999, -999, 260, 18, 4, 1480, 1, 15, 4, 0, 0, 2, 8, 40, 12, 3, 20, -1, 0, 0, 77, 0};
+// clang-format on
 
-    // clang-format off
-    //                 Age St Tk  Ps  Sh  Ag   KAb   TAb   PAb   SAb  Abl Gam Sub   Min Mom Con Cls IBn Sav Ktk Kps Sht Gls Ass DP Mor Inj Sus Fit aux
-    const int_fields mid = {29, 1, 8, 15, 7, 25, -999, -999, -999, -999, 120, 20, 2, 1710, 3, 18, 6, 3, 0, 9, 22, 14, 5, 7, 12, -1, 0, 1, 92, 0};
-    const int_fields fwd = {31, 1, 4, 7, 16, 40, -999, -999, -999, -999, 260, 18, 4, 1480, 1, 15, 4, 0, 0, 2, 8, 40, 12, 3, 20, -1, 0, 0, 77, 0};
-    // clang-format on
-    EXPECT_EQ(written({make_player("Mid_C", "ita", mid), make_player("Forward_D", "esp", fwd)}),
-              example_2);
+// `fields` with the values of `changes`, each an index into int_fields and a value.
+int_fields changed(int_fields fields, std::initializer_list<std::pair<int, int32_t>> changes)
+{
+    for (const auto& [index, value] : changes)
+        fields[static_cast<std::size_t>(index)] = value;
+    return fields;
+}
+
+// Field indexes of int_fields that the cases change.
+constexpr int abl_at = 10;
+constexpr int sub_at = 12;
+constexpr int con_at = 15;
+constexpr int ibn_at = 17;
+constexpr int fit_at = 28;
+
+const std::string long_head =
+    "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus";
+const std::string keeper_a_row =
+    "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0";
+const std::string back_b_row =
+    "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9   0  12   5   3   1   2  16   2   0";
+
+// The columns of the whole file come from all of its records: a column that
+// any record fills is in every line, and a record without that value shows
+// its absent value there. The leading form follows record 1 alone.
+TEST(WriteRoster, RecordsInExactTextOut)
+{
+    struct layout_case {
+        const char* what;
+        std::vector<player> records;
+        std::string text;
+    };
+    const int_fields keeper_no_fit = changed(keeper_a_fields, {{fit_at, -1}});
+    const layout_case cases[] = {
+        {"the long form, as canonical",
+         {make_player("Keeper_A", "ita", keeper_a_fields),
+          make_player("Back_B", "esp", back_b_fields)},
+         example_1},
+        {"the short form and every optional column, as canonical",
+         {make_player("Mid_C", "ita", mid_c_fields),
+          make_player("Forward_D", "esp", forward_d_fields)},
+         example_2},
+        {"Sub from one record, Con from another, Fit from a third",
+         {make_player("Keeper_A", "ita", changed(keeper_a_fields, {{sub_at, 3}, {fit_at, -1}})),
+          make_player("Back_B", "esp", changed(back_b_fields, {{con_at, 7}, {fit_at, -1}})),
+          make_player("Third_C", "esp", changed(back_b_fields, {{sub_at, -7}}))},
+         "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sub Sav Con Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+         "-------------------------------------------------------------------------------------------------------\n"
+         "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10   3  41  -1   0   1   0   0   0   4   0   0  -1\n"
+         "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9  -1   0   7  12   5   3   1   2  16   2   0  -1\n"
+         "Third_C       23 esp  1 14  9  6 45   0 150  80  20   9  -1   0  -1  12   5   3   1   2  16   2   0  85\n"},
+        {"Fit of 0 everywhere is a value, so the column stays",
+         {make_player("Keeper_A", "ita", changed(keeper_a_fields, {{fit_at, 0}})),
+          make_player("Back_B", "esp", changed(back_b_fields, {{fit_at, 0}}))},
+         long_head + " Fit\n" + std::string(95, '-') + "\n" + keeper_a_row + "   0\n" + back_b_row +
+             "   0\n"},
+        {"without Fit a line ends right after Sus",
+         {make_player("Keeper_A", "ita", keeper_no_fit)},
+         long_head + "\n" + std::string(91, '-') + "\n" + keeper_a_row + "\n"},
+        {"without Fit a line ends after Ibn when IBn is there",
+         {make_player("Keeper_A", "ita", changed(keeper_no_fit, {{ibn_at, 2}}))},
+         long_head + " Ibn\n" + std::string(95, '-') + "\n" + keeper_a_row + "   2\n"},
+        {"record 1 with Abl chooses the short form for all",
+         {make_player("Keeper_A", "ita", changed(keeper_a_fields, {{abl_at, 55}})),
+          make_player("Back_B", "esp", back_b_fields)},
+         "Name         Age Nat St Tk Ps Sh Ag Abl Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+         "-----------------------------------------------------------------------------------\n"
+         "Keeper_A      27 ita 16  1  2  1 30  55  10  41   0   1   0   0   0   4   0   0 100\n"
+         "Back_B        23 esp  1 14  9  6 45 -999   9   0  12   5   3   1   2  16   2   0  85\n"},
+        {"record 1 without Abl chooses the long form, and a later Abl is not written",
+         {make_player("Back_B", "esp", back_b_fields),
+          make_player("Keeper_A", "ita", changed(keeper_a_fields, {{abl_at, 55}}))},
+         long_head + " Fit\n" + std::string(95, '-') + "\n" + back_b_row + "  85\n" + keeper_a_row +
+             " 100\n"},
+    };
+    for (const layout_case& c : cases)
+        EXPECT_EQ(written(c.records), c.text) << c.what;
 }
 
 TEST(WriteRoster, WritesNothingForNoRecordsAndAtMostTheTable)
@@ -163,70 +233,6 @@ TEST(WriteRoster, WritesNothingForNoRecordsAndAtMostTheTable)
     std::vector<std::string> lines = lines_of(written(table.data(), 60));
     ASSERT_EQ(lines.size(), 2u + 51u); // header, separator and records 1 to 51
     EXPECT_EQ(lines.back(), lines_of(example_1)[2]);
-}
-
-// The header comes from all records: a column that any record fills is in
-// every line, and a record without that value shows its absent value there.
-TEST(WriteRoster, OneLayoutForRecordsThatDiffer)
-{
-    int_fields with_sub = keeper_a_fields; // Sub 3, Fit absent
-    with_sub[12] = 3;
-    with_sub[28] = -1;
-    int_fields with_con = back_b_fields; // Con 7, Sub and Fit absent
-    with_con[15] = 7;
-    with_con[28] = -1;
-    int_fields with_fit = back_b_fields; // Fit 85, Sub an out-of-range -7
-    with_fit[12] = -7;
-
-    EXPECT_EQ(
-        written({make_player("Keeper_A", "ita", with_sub), make_player("Back_B", "esp", with_con),
-                 make_player("Third_C", "esp", with_fit)}),
-        "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sub Sav Con Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
-        "-------------------------------------------------------------------------------------------------------\n"
-        "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10   3  41  -1   0   1   0   0   0   4   0   0  -1\n"
-        "Back_B        23 esp  1 14  9  6 45   0 150  80  20   9  -1   0   7  12   5   3   1   2  16   2   0  -1\n"
-        "Third_C       23 esp  1 14  9  6 45   0 150  80  20   9  -1   0  -1  12   5   3   1   2  16   2   0  85\n");
-}
-
-// Without Fit every line ends with the bare line end, right after Sus, or
-// after the Ibn column when IBn is there.
-TEST(WriteRoster, LinesWithoutFitEndAfterTheLastColumn)
-{
-    int_fields no_fit = keeper_a_fields;
-    no_fit[28] = -1;
-    const std::string head =
-        "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus";
-    const std::string row =
-        "Keeper_A      27 ita 16  1  2  1 30 300   0  12   0  10  41   0   1   0   0   0   4   0   0";
-
-    EXPECT_EQ(written({make_player("Keeper_A", "ita", no_fit)}),
-              head + "\n" + std::string(91, '-') + "\n" + row + "\n");
-
-    int_fields with_ibn = no_fit;
-    with_ibn[17] = 2;
-    EXPECT_EQ(written({make_player("Keeper_A", "ita", with_ibn)}),
-              head + " Ibn\n" + std::string(95, '-') + "\n" + row + "   2\n");
-}
-
-TEST(WriteRoster, LeadingFormFollowsTheFirstRecord)
-{
-    int_fields short_a = keeper_a_fields;
-    short_a[10] = 55;                  // Abl present: the short form
-    int_fields long_b = back_b_fields; // Abl absent, abilities present
-
-    EXPECT_EQ(
-        written({make_player("Keeper_A", "ita", short_a), make_player("Back_B", "esp", long_b)}),
-        "Name         Age Nat St Tk Ps Sh Ag Abl Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
-        "-----------------------------------------------------------------------------------\n"
-        "Keeper_A      27 ita 16  1  2  1 30  55  10  41   0   1   0   0   0   4   0   0 100\n"
-        "Back_B        23 esp  1 14  9  6 45 -999   9   0  12   5   3   1   2  16   2   0  85\n");
-
-    // The other way round: record 1 chooses the long form and a later Abl is
-    // not written.
-    std::string text = written(
-        {make_player("Back_B", "esp", long_b), make_player("Keeper_A", "ita", short_a)});
-    EXPECT_EQ(lines_of(text)[0], lines_of(example_1)[0]);
-    EXPECT_EQ(lines_of(text)[3], lines_of(example_1)[2]);
 }
 
 // Right-aligned values as wide as their column get a blank of their own;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "program_tables.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
 
@@ -107,6 +108,14 @@ inline std::string stream_text(std::FILE* stream)
     return text;
 }
 
+// Sends the rest of a death test's standard output to `path`, so that the
+// parent can compare it after the child has ended.
+inline void send_stdout_to(const char* path)
+{
+    if (std::freopen(path, "w", stdout) == nullptr)
+        std::_Exit(99);
+}
+
 inline void set_env(const char* name, const char* value)
 {
 #ifdef _WIN32
@@ -176,19 +185,6 @@ private:
     std::filesystem::path path_;
 };
 
-// The program-wide tables back as they are at program start.
-inline void reset_players()
-{
-    for (player& p : players)
-        p = player{};
-}
-
-inline void reset_slots()
-{
-    for (team_slot& slot : team_slots)
-        slot = team_slot{};
-}
-
 struct example_row {
     const char* name;
     int32_t St, Tk, Ps, Sh, Inj, Sus, Fit;
@@ -225,11 +221,12 @@ inline void put_player(int index, const char* name, int32_t St, int32_t Tk, int3
     p.Fit = Fit;
 }
 
-// Loads the worked example into players 1 to 19; without the Fit column
-// every Fit is -1, as a roster without it reads.
+// Starts from the tables of program start and loads the worked example into
+// players 1 to 19; without the Fit column every Fit is -1, as a roster
+// without it reads.
 inline void load_worked_example(bool with_fit)
 {
-    reset_players();
+    reset_program_tables();
     for (int i = 0; i < worked_example_rows; i++) {
         const example_row& r = worked_example[i];
         put_player(i + 1, r.name, r.St, r.Tk, r.Ps, r.Sh, r.Inj, r.Sus, with_fit ? r.Fit : -1);
@@ -242,38 +239,8 @@ inline void select_with(int32_t df, int32_t mf, int num_players, int32_t fit_min
     num_df = df;
     num_mf = mf;
     num_fw = 10 - df - mf;
-    reset_slots();
     plan_slots();
     select_squad(num_players, fit_min);
-}
-
-// The sheet of the worked example in fitness mode, 209 bytes, for a tactic.
-inline std::string worked_example_sheet(char tactic)
-{
-    return std::string("riverside\n") + tactic +
-           "\n"
-           "\n"
-           "GK Adams\n"
-           "DF Dale\n"
-           "DF Grant\n"
-           "DF Ellis\n"
-           "DF Ford\n"
-           "MF Jones\n"
-           "MF Kerr\n"
-           "MF Moss\n"
-           "MF Nash\n"
-           "FW Price\n"
-           "FW Quinn\n"
-           "\n"
-           "GK Baker\n"
-           "DF Hale\n"
-           "DF Irwin\n"
-           "MF Owen\n"
-           "FW Shaw\n"
-           "\n"
-           "PK: Price\n"
-           "SUB 5 13 DF IF MIN = 50\n"
-           "SUB 9 15 MF IF MIN = 60\n";
 }
 
 } // namespace unit

@@ -1,5 +1,5 @@
-// The generator with pinned seeds, the tactic and formation draws, the slot
-// plan, the greedy selection, the minutes and the substitution orders.
+// The tactic and formation draws from pinned seeds, the slot plan, the greedy
+// selection, the minutes and the substitution orders.
 #include <climits>
 #include <cstring>
 #include <string>
@@ -14,29 +14,6 @@
 #include "unit_support.h"
 
 namespace {
-
-TEST(Generator, PinnedSeedsGiveKnownValues)
-{
-    random_seed(1);
-    for (int32_t expected : {41, 18467, 6334, 26500, 19169})
-        EXPECT_EQ(random_next(), expected);
-    random_seed(0);
-    for (int32_t expected : {38, 7719, 21238})
-        EXPECT_EQ(random_next(), expected);
-    // Reseeding starts the sequence again.
-    random_seed(1);
-    EXPECT_EQ(random_next(), 41);
-}
-
-TEST(Generator, StaysInRangeAcrossTheWrap)
-{
-    random_seed(0xFFFFFFFFu);
-    for (int i = 0; i < 10000; i++) {
-        int32_t value = random_next();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 32767);
-    }
-}
 
 std::string slot_codes()
 {
@@ -108,7 +85,7 @@ TEST(DrawFormation, OptionTwoDrawsTheSecondValue)
         {1, 5, 2, 3, "GK DF DF DF DF DF MF MF FW FW FW GK DF DF MF FW"},
     };
     for (const auto& c : cases) {
-        unit::reset_slots();
+        reset_program_tables();
         random_seed(c.seed);
         tactic_7 = 0;
         draw_tactic();
@@ -210,7 +187,7 @@ TEST(SelectSquad, WorkedExampleBySkillAlone)
 TEST(SelectSquad, EmptyRosterFillsEverySlotWithNobody)
 {
     // Records left from an earlier roster must not count without num_players.
-    unit::reset_players();
+    reset_program_tables();
     unit::put_player(1, "Stale", 9, 9, 9, 9, 0, 0, -1);
     for (int32_t fit_of_row_one : {-1, 0}) {
         players[1].Fit = fit_of_row_one;
@@ -246,7 +223,7 @@ TEST(SelectSquad, RowOneAloneDecidesTheMode)
     };
     // clang-format on
     for (const auto& c : cases) {
-        unit::reset_players();
+        reset_program_tables();
         unit::put_player(1, "First", 5, 0, 0, 0, 0, 0, c.row1_fit);
         unit::put_player(2, "Second", 9, 0, 0, 0, 0, 0, c.row2_fit);
         select_with(4, 4, 2, 60);
@@ -284,7 +261,7 @@ TEST(PickBest, QualifyingRules)
         {"nobody", {}, 0, 60, 0},
     };
     for (const auto& c : cases) {
-        unit::reset_players();
+        reset_program_tables();
         int n = 0;
         for (const row& r : c.rows) {
             n++;
@@ -296,7 +273,7 @@ TEST(PickBest, QualifyingRules)
 
 TEST(PickBest, EachSkillRanksItsOwnColumnAndAClearedRowIsOut)
 {
-    unit::reset_players();
+    reset_program_tables();
     unit::put_player(1, "Keeper", 9, 1, 1, 1, 0, 0, -1);
     unit::put_player(2, "Back", 1, 9, 1, 1, 0, 0, -1);
     unit::put_player(3, "Mid", 1, 1, 9, 1, 0, 0, -1);
@@ -315,7 +292,7 @@ TEST(PickBest, EachSkillRanksItsOwnColumnAndAClearedRowIsOut)
 TEST(SelectSquad, ValuesNearTheLimitsRankExactlyIn64Bits)
 {
     const int32_t a = INT32_MAX;
-    unit::reset_players();
+    reset_program_tables();
     // Only forwards: a x (a - 1), a x a, a x (a - 2). Wrapped to 32 bits the
     // products would read -2147483646, 1 and 3.
     unit::put_player(1, "RowOne", 0, 0, 0, a - 1, 0, 0, a);
@@ -338,7 +315,7 @@ TEST(SelectSquad, DifferenceOfHugeProductsIsExact)
 {
     // The weakest starting defender is a x a and the bench defender 1 x 60.
     const int32_t a = INT32_MAX;
-    unit::reset_players();
+    reset_program_tables();
     for (int i = 1; i <= 4; i++)
         unit::put_player(i, "Back", 0, a, 0, 0, 0, 0, a);
     unit::put_player(5, "Bench", 0, 1, 0, 0, 0, 0, 60);
@@ -350,7 +327,7 @@ TEST(SelectSquad, DifferenceOfHugeProductsIsExact)
 
 TEST(SelectSquad, LongestNamesAreKeptWhole)
 {
-    unit::reset_players();
+    reset_program_tables();
     const char* names[] = {"ABCDEFGHIJKLMNOPQRSTUVWX", "abcdefghijklmnopqrstuvwx",
                            "ABCDEFGHIJKLMNOPQRST"};
     unit::put_player(1, names[0], 9, 0, 0, 0, 0, 0, -1);

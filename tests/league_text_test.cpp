@@ -1,0 +1,194 @@
+// The terminating copy and the bounded line reader.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "league/league.h"
+#include "unit_support.h"
+
+namespace {
+
+TEST(CopyText, TerminatesAndSaysWhetherTheTextFitted)
+{
+    struct copy_case {
+        std::size_t size;
+        const char* src;
+        int fitted;
+        const char* dst;
+    };
+    const copy_case cases[] = {
+        {8, "abc", 1, "abc"},
+        {4, "abc", 1, "abc"}, // exactly fits with its terminator
+        {3, "abc", 0, "ab"},
+        {2, "abc", 0, "a"},
+        {1, "abc", 0, ""},
+        {1, "", 1, ""},
+        {25, "ABCDEFGHIJKLMNOPQRSTUVWX", 1, "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {25, "ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "ABCDEFGHIJKLMNOPQRSTUVWX"},
+    };
+    for (const auto& c : cases) {
+        char dst[32];
+        std::memset(dst, '#', sizeof dst);
+        EXPECT_EQ(copy_text(dst, c.size, c.src), c.fitted) << c.src << " into " << c.size;
+        EXPECT_STREQ(dst, c.dst) << c.src << " into " << c.size;
+        EXPECT_EQ(dst[c.size], '#') << "wrote past " << c.size << " bytes";
+    }
+}
+
+TEST(CopyText, SizeZeroWritesNothing)
+{
+    char dst[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(copy_text(dst, 0, "abc"), 0);
+    EXPECT_EQ(dst[0], '#');
+}
+
+// One line of text split by read_token_line into slots of `width` bytes.
+struct split_line {
+    int result = -1;
+    token_line line{};
+    std::vector<std::string> tokens;
+};
+
+constexpr int test_width_max = 128;
+
+split_line read_one(std::FILE* stream, int max_tokens, int width, bool at_file_start)
+{
+    split_line out;
+    static char slots[max_line_tokens * test_width_max];
+    std::memset(slots, '#', sizeof slots);
+    out.result = read_token_line(stream, slots, max_tokens, width, &out.line, at_file_start);
+    for (int i = 0; i < out.line.count; i++)
+        out.tokens.emplace_back(slots + static_cast<std::ptrdiff_t>(i) * width);
+    // Bytes after the slots in use stay untouched.
+    int used = max_tokens < max_line_tokens ? max_tokens : max_line_tokens;
+    EXPECT_EQ(slots[static_cast<std::ptrdiff_t>(used) * width], '#') << "wrote past the slots";
+    return out;
+}
+
+std::vector<std::string> tokens_of(std::initializer_list<const char*> texts)
+{
+    return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+// What one call of read_token_line is to give.
+struct expected_line {
+    std::vector<std::string> tokens;        // as the slots hold them
+    int64_t length;                         // characters before the line end
+    std::vector<int64_t> full_lengths = {}; // before the cut; empty: the tokens' own lengths
+};
+
+struct token_case {
+    const char* what;
+    std::string text;
+    int max_tokens;
+    int width;
+    bool at_file_start;               // of the first call; the later ones read on in the file
+    std::vector<expected_line> lines; // then the end of input
+};
+
+std::vector<int64_t> own_lengths(const std::vector<std::string>& tokens)
+{
+    std::vector<int64_t> lengths;
+    lengths.reserve(tokens.size());
+    for (const std::string& token : tokens)
+        lengths.push_back(static_cast<int64_t>(token.size()));
+    return lengths;
+}
+
+TEST(ReadTokenLine, LinesOfEveryShape)
+{
+    // 40 tokens on one line: only the first 31 have a slot.
+    std::string forty;
+    std::vector<std::string> first_31;
+    for (int i = 0; i < 40; i++) {
+        std::string token = std::string("t").append(std::to_string(i));
+        forty += token + " ";
+        if (i < max_line_tokens)
+            first_31.push_back(token);
+    }
+    std::string long_line = "first";
+    for (int i = 0; i < 20000; i++)
+        long_line += " word";
+    const auto long_length = static_cast<int64_t>(long_line.size() + 5);
+
+    // clang-format off
+    const token_case cases[] = {
+        {"tokens are cut to their slot, their full lengths are kept",
+         "  abcdef\tgh  ijkl\r\n", 31, 4, false, {{{"abc", "gh", "ijk"}, 17, {6, 2, 4}}}},
+        {"only the first tokens are kept, the whole line is counted",
+         "a b c d e\nnext\n", 2, 8, false, {{{"a", "b"}, 9}, {{"next"}, 4}}},
+        {"never more slots than a line reader keeps", forty + "\n", 40, 4, false,
+         {{first_31, static_cast<int64_t>(forty.size())}}},
+        {"a very long line is one line, and no tail of it another",
+         long_line + " last\nsecond line\n", 3, 30, false,
+         {{{"first", "word", "word"}, long_length}, {{"second", "line"}, 11}}},
+        {"a CR is white space anywhere; only a final one belongs to the line end",
+         "a\rb\r\r\n\r\n", 31, 8, false, {{{"a", "b"}, 4}, {{}, 0}}},
+        {"empty lines, and a last line without a line end", "\n\t \nend", 31, 8, false,
+         {{{}, 0}, {{}, 2}, {{"end"}, 3}}},
+        {"no input at all", "", 31, 8, true, {}},
+        {"a byte-order mark at the file start is skipped",
+         "\xEF\xBB\xBFName Age\n", 31, 16, true, {{{"Name", "Age"}, 8}}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF\n", 31, 16, true, {{{}, 0}}},
+        {"a byte-order mark elsewhere is text", "\xEF\xBB\xBFName\n", 31, 16, false,
+         {{{"\xEF\xBB\xBFName"}, 7}}},
+        {"two bytes of a mark are text", "\xEF\xBBName\n", 31, 16, true, {{{"\xEF\xBBName"}, 6}}},
+        {"one byte of a mark is text", "\xEF" "Name\n", 31, 16, true, {{{"\xEF" "Name"}, 5}}},
+        {"a mark broken by a blank is text", "\xEF\xBB \xBF\n", 31, 16, true,
+         {{{"\xEF\xBB", "\xBF"}, 4}}},
+        {"part of a mark at the end of input", "\xEF\xBB", 31, 16, true, {{{"\xEF\xBB"}, 2}}},
+        {"the mark must come first", "\xEF\xEF\xBB\xBFx\n", 31, 16, true,
+         {{{"\xEF\xEF\xBB\xBFx"}, 5}}},
+    };
+    // clang-format on
+    for (const token_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* in = unit::stream_of(c.text);
+        ASSERT_NE(in, nullptr);
+        for (std::size_t i = 0; i < c.lines.size(); i++) {
+            const expected_line& want = c.lines[i];
+            split_line got = read_one(in, c.max_tokens, c.width, i == 0 && c.at_file_start);
+            ASSERT_EQ(got.result, 1) << "line " << i + 1;
+            EXPECT_EQ(got.tokens, want.tokens) << "line " << i + 1;
+            EXPECT_EQ(got.line.length, want.length) << "line " << i + 1;
+            std::vector<int64_t> full(got.line.full_length, got.line.full_length + got.line.count);
+            EXPECT_EQ(full,
+                      want.full_lengths.empty() ? own_lengths(want.tokens) : want.full_lengths)
+                << "line " << i + 1;
+        }
+        EXPECT_EQ(read_one(in, c.max_tokens, c.width, c.lines.empty() && c.at_file_start).result, 0)
+            << "a line after the last";
+        EXPECT_FALSE(std::ferror(in));
+        std::fclose(in);
+    }
+}
+
+TEST(ReadTokenLine, ReadErrorAtTheStartIsNoLine)
+{
+    unit::scratch_dir dir;
+    std::filesystem::create_directory("folder");
+    std::FILE* folder = std::fopen("folder", "r");
+    if (folder == nullptr)
+        GTEST_SKIP() << "this system does not open a folder as a stream";
+    EXPECT_EQ(read_one(folder, 31, 8, true).result, 0);
+    EXPECT_TRUE(std::ferror(folder));
+    std::fclose(folder);
+}
+
+#ifdef UNIT_HAVE_FAILING_STREAM
+TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
+{
+    std::FILE* in = unit::failing_stream("whole line\ncut li");
+    ASSERT_NE(in, nullptr);
+    split_line got = read_one(in, 31, 16, true);
+    EXPECT_EQ(got.result, 1);
+    EXPECT_EQ(got.tokens, tokens_of({"whole", "line"}));
+    EXPECT_EQ(read_one(in, 31, 16, false).result, 0) << "the cut line was handed out";
+    EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+}
+#endif
+
+} // namespace

@@ -1,0 +1,232 @@
+// The team sheet writer: the worked example byte for byte, the penalty taker
+// and the order lines of each formation, and the file written through a
+// temporary file that replaces an earlier sheet only once it is complete.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "selection/selection.h"
+#include "sheet/sheet.h"
+#include "unit_support.h"
+#include "worked_example.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sheet that write_sheet_lines makes, read back from a stream.
+std::string sheet_text(const char* rostername)
+{
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr) {
+        ADD_FAILURE() << "no temporary stream";
+        return "";
+    }
+    write_sheet_lines(out, rostername);
+    EXPECT_EQ(std::fflush(out), 0);
+    EXPECT_EQ(std::ferror(out), 0);
+    std::string text = unit::stream_text(out);
+    std::fclose(out);
+    return text;
+}
+
+// The worked example selected in fitness mode, with the tactic letter D.
+void prepare_worked_example_sheet()
+{
+    unit::load_worked_example(true);
+    unit::select_with(4, 4, 19, 60);
+    tact[0] = 'D';
+    tact[1] = '\0';
+}
+
+TEST(WriteSheetLines, WorkedExampleByteForByte)
+{
+    prepare_worked_example_sheet();
+    EXPECT_EQ(sheet_text("riverside"), fixture::worked_example_sheet('D'));
+}
+
+// Slots named S1 to S16 after their number in the formation df-mf-rest,
+// slot `empty_slot` (0 for none) left without a name; the minute texts are
+// 50 for defence, 55 for midfield and 65 for attack.
+void name_slots(int32_t df, int32_t mf, int empty_slot)
+{
+    reset_program_tables();
+    num_df = df;
+    num_mf = mf;
+    num_fw = 10 - df - mf;
+    plan_slots();
+    for (int s = 1; s <= 16; s++) {
+        if (s != empty_slot)
+            std::snprintf(team_slots[s].name, sizeof team_slots[s].name, "S%d", s);
+    }
+    std::snprintf(df_sub_mins, sizeof df_sub_mins, "50");
+    std::snprintf(mf_sub_mins, sizeof mf_sub_mins, "55");
+    std::snprintf(fw_sub_mins, sizeof fw_sub_mins, "65");
+    tact[0] = 'A';
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The penalty taker is the first forward, slot 12 - num_fw; an order leaves
+// from the last starter of its line: slot num_df + 1 for defence,
+// num_df + num_mf + 1 for midfield, 11 for attack.
+TEST(WriteSheetLines, PenaltyTakerAndOrderLinesFollowTheFormation)
+{
+    struct formation_case {
+        const char* what;
+        int32_t df, mf;
+        int empty_slot;
+        int64_t df_diff, mf_diff, fw_diff;
+        const char* tail; // from the penalty-taker line on
+    };
+    // clang-format off
+    const formation_case cases[] = {
+        {"4-5-1: the one forward; attack, then defence", 4, 5, 12, 3, 4, 1,
+         "PK: S11\nSUB 11 16 FW IF MIN = 65\nSUB 5 13 DF IF MIN = 50\n"},
+        {"4-2-4: the first of four forwards, unnamed; midfield, then defence", 4, 2, 8, 2, 1, 3,
+         "PK: \nSUB 7 15 MF IF MIN = 55\nSUB 5 13 DF IF MIN = 50\n"},
+        {"5-3-2: defence from slot 6, then midfield from 9", 5, 3, 0, 1, 2, 3,
+         "PK: S10\nSUB 6 13 DF IF MIN = 50\nSUB 9 15 MF IF MIN = 55\n"},
+        {"3-4-3: midfield from slot 8, then attack", 3, 4, 0, 3, 1, 2,
+         "PK: S9\nSUB 8 15 MF IF MIN = 55\nSUB 11 16 FW IF MIN = 65\n"},
+        {"3-5-2: defence from slot 4, then attack", 3, 5, 0, 1, 3, 2,
+         "PK: S10\nSUB 4 13 DF IF MIN = 50\nSUB 11 16 FW IF MIN = 65\n"},
+    };
+    // clang-format on
+    for (const formation_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        name_slots(c.df, c.mf, c.empty_slot);
+        df_diff = c.df_diff;
+        mf_diff = c.mf_diff;
+        fw_diff = c.fw_diff;
+        std::string text = sheet_text("club");
+        std::vector<std::string> lines = lines_of(text);
+        ASSERT_EQ(lines.size(), 24u) << text;
+        EXPECT_EQ(lines[0], "club");
+        EXPECT_EQ(lines[1], "A");
+        // Slot s stands on line s + 2 of the eleven and s + 3 of the bench,
+        // an unnamed slot as its code and a blank.
+        for (int s = 1; s <= 16; s++) {
+            std::string name = s == c.empty_slot ? "" : std::string("S").append(std::to_string(s));
+            EXPECT_EQ(lines[static_cast<std::size_t>(s <= 11 ? s + 2 : s + 3)],
+                      std::string(team_slots[s].pos) + " " + name)
+                << "slot " << s;
+        }
+        std::size_t tail_at = text.find("\n\nPK: ");
+        ASSERT_NE(tail_at, std::string::npos) << text;
+        EXPECT_EQ(text.substr(tail_at + 2), c.tail);
+    }
+}
+
+TEST(WriteSheetLines, LongestNameIsWrittenWhole)
+{
+    name_slots(4, 4, 0);
+    std::snprintf(team_slots[10].name, sizeof team_slots[10].name, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    std::string text = sheet_text("club");
+    EXPECT_NE(text.find("\nFW ABCDEFGHIJKLMNOPQRSTUVWX\nFW S11\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPK: ABCDEFGHIJKLMNOPQRSTUVWX\n"), std::string::npos) << text;
+}
+
+TEST(WriteTeamSheet, ReplacesAnEarlierSheetWhole)
+{
+    unit::scratch_dir dir;
+    prepare_worked_example_sheet();
+    unit::write_file("riversidesht.txt", std::string(5000, 'o') + "\n");
+    char filename[205];
+    ASSERT_EQ(write_team_sheet("riverside", filename, sizeof filename), 1);
+    EXPECT_STREQ(filename, "riversidesht.txt");
+    EXPECT_EQ(unit::read_file("riversidesht.txt"), fixture::worked_example_sheet('D'));
+    EXPECT_EQ(dir.listing(), "riversidesht.txt\n") << "a temporary file was left behind";
+}
+
+TEST(WriteTeamSheet, SheetBesideARosterInAFolder)
+{
+    unit::scratch_dir dir;
+    prepare_worked_example_sheet();
+    fs::create_directory("leagues");
+    char filename[205];
+    ASSERT_EQ(write_team_sheet("leagues/riverside", filename, sizeof filename), 1);
+    EXPECT_STREQ(filename, "leagues/riversidesht.txt");
+    std::string text = unit::read_file("leagues/riversidesht.txt");
+    EXPECT_EQ(text, "leagues/" + fixture::worked_example_sheet('D'));
+}
+
+TEST(WriteTeamSheet, FailsWithoutLeavingAnythingBehind)
+{
+    unit::scratch_dir dir;
+    prepare_worked_example_sheet();
+    char filename[205];
+
+    // The sheet's name is a folder: the finished file cannot take its place.
+    fs::create_directory("riversidesht.txt");
+    EXPECT_EQ(write_team_sheet("riverside", filename, sizeof filename), 0);
+    EXPECT_TRUE(fs::is_directory("riversidesht.txt"));
+    EXPECT_EQ(dir.listing(), "riversidesht.txt\n");
+
+    // A folder that does not exist.
+    EXPECT_EQ(write_team_sheet("nowhere/riverside", filename, sizeof filename), 0);
+    EXPECT_EQ(dir.listing(), "riversidesht.txt\n");
+
+    // A name that the buffer cannot hold.
+    char small[12];
+    EXPECT_EQ(write_team_sheet("riverside", small, sizeof small), 0);
+    EXPECT_EQ(dir.listing(), "riversidesht.txt\n");
+}
+
+TEST(WriteTeamSheet, EarlierSheetStaysWhenTheTemporaryFileCannotBeMade)
+{
+    unit::scratch_dir dir;
+    prepare_worked_example_sheet();
+    // The sheet's name of 252 characters is allowed; a temporary name beside
+    // it, at least eight characters longer, is too long for the folder.
+    const std::string rostername(245, 'r');
+    const std::string sheet = rostername + "sht.txt";
+    unit::write_file(sheet, "earlier sheet\n");
+    ASSERT_EQ(unit::read_file(sheet), "earlier sheet\n");
+    std::FILE* probe = std::fopen((sheet + ".0-0.tmp").c_str(), "w");
+    if (probe != nullptr) {
+        std::fclose(probe);
+        GTEST_SKIP() << "this file system takes names of 260 characters";
+    }
+    char filename[300];
+    EXPECT_EQ(write_team_sheet(rostername.c_str(), filename, sizeof filename), 0);
+    EXPECT_EQ(unit::read_file(sheet), "earlier sheet\n");
+    EXPECT_EQ(dir.listing(), sheet + "\n");
+}
+
+// A temporary file left by an earlier run of the same process id, or by
+// another program, is no reason to fail: the next name is taken and the
+// leftover is not touched.
+TEST(WriteTeamSheet, LeftoverTemporaryFileOfTheSameNameIsPassedOver)
+{
+    unit::scratch_dir dir;
+    prepare_worked_example_sheet();
+    const std::string leftover = "riversidesht.txt." + std::to_string(getpid()) + "-0.tmp";
+    unit::write_file(leftover, "left over\n");
+    char filename[205];
+    ASSERT_EQ(write_team_sheet("riverside", filename, sizeof filename), 1);
+    EXPECT_EQ(unit::read_file("riversidesht.txt"), fixture::worked_example_sheet('D'));
+    EXPECT_EQ(unit::read_file(leftover), "left over\n");
+    EXPECT_EQ(dir.listing(), "riversidesht.txt\n" + leftover + "\n");
+}
+
+} // namespace
