@@ -50,9 +50,9 @@ expect() { # what, expected text, actual text
   fi
 }
 
-expect "teamsheet --version" "teamsheet $version" "$("$prefix/bin/teamsheet" --version)"
+expect "teamsheet --version" "teamsheet $version" "$("$prefix/bin/teamsheet" --version | head -n 1)"
 expect "teamsheet-roster --version" "teamsheet-roster $version" \
-  "$("$prefix/bin/teamsheet-roster" --version)"
+  "$("$prefix/bin/teamsheet-roster" --version | head -n 1)"
 
 # The installed examples make a sheet; only its tactic letter is the clock's.
 cp "$prefix/share/doc/teamsheet/examples/riverside.txt" \

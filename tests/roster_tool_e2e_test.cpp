@@ -256,7 +256,13 @@ TEST(RosterTool, NameOf197CharactersIsRead)
 TEST(RosterTool, HelpAndVersionGoToStandardOutput)
 {
     scratch dir;
-    const std::string version = std::string("teamsheet-roster ") + TEAMSHEET_VERSION + "\n";
+    const std::string version =
+        std::string("teamsheet-roster ") + TEAMSHEET_VERSION +
+        "\n"
+        "Copyright (C) 2026 the teamsheet authors\n"
+        "License MIT: see the file LICENSE that comes with the programs.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n";
     const std::pair<const char*, const std::string*> cases[] = {
         {"--help", &usage},
         {"-h", &usage},

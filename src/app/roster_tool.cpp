@@ -17,11 +17,6 @@ constexpr char usage[] =
     "Reads the roster NAME.txt and writes it to standard output in the canonical\n"
     "column layout, one set of columns for every player.\n";
 
-#ifndef TEAMSHEET_VERSION
-#error "TEAMSHEET_VERSION must hold the version, from the build"
-#endif
-constexpr char version_line[] = "teamsheet-roster " TEAMSHEET_VERSION "\n";
-
 constexpr char program[] = "teamsheet-roster";
 
 // Players the table holds beside the empty record 0: one more than a run
@@ -62,15 +57,12 @@ int run_roster_tool(int argc, char** argv)
     if (argc != 2)
         return fail_usage();
     const char* name = argv[1];
-    const char* answer = nullptr;
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0)
-        answer = usage;
-    else if (std::strcmp(name, "--version") == 0)
-        answer = version_line;
-    if (answer != nullptr) {
-        std::fputs(answer, stdout);
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+        std::fputs(usage, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (std::strcmp(name, "--version") == 0)
+        return write_version(stdout, program) == 1 ? 0 : 1;
     if (name[0] == '-' && name[1] != '\0') {
         std::fprintf(stderr, "%s: unknown option %s\n", program, name);
         return fail_usage();
