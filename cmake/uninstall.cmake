@@ -2,12 +2,14 @@
 # then the folders of the project's own that this leaves empty, such as
 # share/doc/teamsheet; shared folders such as bin/ stay.
 #   cmake -DMANIFEST=build-release/install_manifest.txt -P uninstall.cmake
+# The manifest names the files without DESTDIR: set it as for the install.
 if(NOT EXISTS ${MANIFEST})
   message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build")
 endif()
 file(STRINGS ${MANIFEST} installed)
 set(folders "")
 foreach(file IN LISTS installed)
+  set(file "$ENV{DESTDIR}${file}")
   if(EXISTS ${file} OR IS_SYMLINK ${file})
     message(STATUS "Removing ${file}")
     file(REMOVE ${file})

@@ -6,9 +6,9 @@ string(REPLACE "|" ";" inputs "${INPUTS}")
 set(text "")
 foreach(input IN LISTS inputs)
   if(input MATCHES "\\.1$")
-    # -c -b -u: no overstrikes for bold and underline, only the letters;
+    # -c -b -u -o: no overstrikes, for bold, underline or bullets alike;
     # HY=0: no words broken at the line end, which a text search would miss.
-    execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -rHY=0 ${input}
+    execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -P-o -rHY=0 ${input}
                     OUTPUT_VARIABLE part RESULT_VARIABLE status ERROR_VARIABLE errors)
     if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
       message(FATAL_ERROR "groff could not render ${input}: ${status} ${errors}")
