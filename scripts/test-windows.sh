@@ -4,6 +4,8 @@
 # gives the bytes of its Linux twin with CR LF line ends: the --version of
 # each, and teamsheet-roster.exe's tidied example roster.
 #   scripts/test-windows.sh LINUX_BUILD WINDOWS_BUILD [JOBS]
+# LINUX_BUILD and WINDOWS_BUILD are the folders of the default and windows
+# presets, which the windows test preset joins.
 # WINE64 names Wine's loader; Debian's wine64 keeps it outside PATH. The
 # Wine prefix lives in WINDOWS_BUILD/wineprefix and is made once (that takes
 # half a minute); a persistent wineserver saves each case the seconds of a
