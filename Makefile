@@ -1,118 +1,103 @@
-# A thin layer over CMake for the everyday commands; see README.md. Every
-# build is a preset of CMakePresets.json, which also fixes its folder:
-# default (build/), debug (build-asan/), release (build-release/), fuzz
-# (build-fuzz/) and windows (build-windows/).
-BUILD := build
-ASAN_BUILD := build-asan
-RELEASE_BUILD := build-release
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-WINDOWS_BUILD := build-windows
-PREFIX ?= /usr/local
+# A thin layer over CMake for the everyday commands; see README.md and
+# `make help`. Every build is a preset of CMakePresets.json, which fixes its
+# folder; the folders below must be the presets' binaryDir.
+PRESET_DIRS := default:build debug:build-asan release:build-release fuzz:build-fuzz \
+               windows:build-windows
+dir_of = $(patsubst $(1):%,%,$(filter $(1):%,$(PRESET_DIRS)))
+preset_of = $(patsubst %:$(1),%,$(filter %:$(1),$(PRESET_DIRS)))
+BUILD := $(call dir_of,default)
+ASAN_BUILD := $(call dir_of,debug)
+RELEASE_BUILD := $(call dir_of,release)
+FUZZ_BUILD := $(call dir_of,fuzz)
+WINDOWS_BUILD := $(call dir_of,windows)
+BUILD_DIRS := $(foreach entry,$(PRESET_DIRS),$(word 2,$(subst :, ,$(entry))))
 
-.PHONY: all build test test-sanitize demo bench clean windows test-windows fuzz \
-        release install package package-windows lint
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+
+# CMake's own progress, without make's lines about the folders it enters.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all build test check test-sanitize lint demo bench fuzz release install uninstall \
+        package lintian windows test-windows package-windows clean help
 
 all: build
 
 # A folder is configured once, and again after a change of the presets; the
 # touch marks that even when the cache came out unchanged.
-$(BUILD)/CMakeCache.txt: CMakePresets.json
-	cmake --preset default
+%/CMakeCache.txt: CMakePresets.json
+	cmake --preset $(call preset_of,$*) $(configure_flags_$(call preset_of,$*))
 	@touch $@
+# A toolchain file counts only the first time: no warning that it goes unused.
+configure_flags_windows := --no-warn-unused-cli
 
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/CMakeCache.txt ## build the programs and every test (needs GoogleTest)
 	cmake --build --preset default -j $(JOBS)
 
-test: build
+test: build ## build everything and run every test
 	ctest --preset default -j $(JOBS)
 
-$(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
-	cmake --preset debug
-	@touch $@
+check: test ## the same as make test
 
-test-sanitize: $(ASAN_BUILD)/CMakeCache.txt
+test-sanitize: $(ASAN_BUILD)/CMakeCache.txt ## every test again, under ASan and UBSan
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
 
-# clang-format and clang-tidy over src/, tests/ and fuzz/; clang-tidy reads
-# the compile commands of the default build, which need not be built.
-lint: $(BUILD)/CMakeCache.txt
+# clang-tidy reads the compile commands of the default build, which need
+# not be built.
+lint: $(BUILD)/CMakeCache.txt ## clang-format and clang-tidy over src/, tests/ and fuzz/
 	scripts/lint.sh $(BUILD) $(JOBS)
 
-# Runs the program on the example roster in a scratch folder and shows the sheet.
-demo: build
-	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
-	cp examples/riverside.txt examples/league.dat $(BUILD)/demo/
-	cd $(BUILD)/demo && Prompt_To_Finish=0 ../teamsheet riverside 1
-	@echo
-	@cat $(BUILD)/demo/riversidesht.txt
+# The release build holds the programs and their documents, no tests.
+release: $(RELEASE_BUILD)/CMakeCache.txt ## build the programs alone, as installed (no GoogleTest)
+	cmake --build --preset release -j $(JOBS)
 
-bench: build
+demo: release ## run teamsheet on the example roster in a scratch folder and show the sheet
+	rm -rf $(RELEASE_BUILD)/demo && mkdir -p $(RELEASE_BUILD)/demo
+	cp examples/riverside.txt examples/league.dat $(RELEASE_BUILD)/demo/
+	cd $(RELEASE_BUILD)/demo && Prompt_To_Finish=0 ../teamsheet riverside 1
+	@echo
+	@cat $(RELEASE_BUILD)/demo/riversidesht.txt
+
+bench: build ## time a run against cp of the same roster (needs hyperfine)
 	scripts/bench.sh $(BUILD)/teamsheet
 
-# The libFuzzer targets, built with clang++, each run for FUZZ_SECONDS.
-FUZZ_BUILD := build-fuzz
-FUZZ_SECONDS ?= 60
-
-$(FUZZ_BUILD)/CMakeCache.txt: CMakePresets.json
-	cmake --preset fuzz
-	@touch $@
-
-fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt ## run each libFuzzer target for FUZZ_SECONDS (needs clang)
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Windows programs, cross-built with MinGW-w64 and linked statically. The
-# configure step runs every time, so that targets added since the last one
-# are known before they are named.
-windows:
-	cmake --preset windows --no-warn-unused-cli # the toolchain counts only the first time
-	cmake --build --preset windows -j $(JOBS)
-
-# The end-to-end and bad-input cases again, against teamsheet.exe under Wine.
-# Debian's wine64 keeps its loader outside PATH. The prefix lives in the build
-# folder and is made once (that takes half a minute); a persistent wineserver
-# saves each case the seconds of a cold Wine start.
-WINE64 ?= $(firstword $(shell dpkg -L wine64 2>/dev/null | grep '/wine64$$') /usr/lib/wine/wine64)
-WINESERVER ?= $(dir $(WINE64))wineserver
-WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wineprefix
-WINE_ENV := env -u DISPLAY WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-
-$(WINE_PREFIX)/system.reg:
-	$(WINE_ENV) $(WINE64) wineboot -i
-	$(WINE_ENV) $(WINESERVER) -w
-
-# teamsheet-roster.exe must tidy the example roster into the bytes that the
-# tested Linux build writes, with CR LF line ends.
-test-windows: build windows $(WINE_PREFIX)/system.reg
-	$(WINE_ENV) $(WINESERVER) -p || true # already running is fine
-	status=0; \
-	$(WINE_ENV) TEAMSHEET_TEST_WRAPPER=$(WINE64) ctest --preset windows -j $(JOBS) || status=1; \
-	$(BUILD)/teamsheet-roster examples/riverside | sed 's/$$/\r/' > $(WINDOWS_BUILD)/tidied-linux.txt; \
-	$(WINE_ENV) $(WINE64) $(WINDOWS_BUILD)/teamsheet-roster.exe examples/riverside \
-	  > $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
-	cmp $(WINDOWS_BUILD)/tidied-linux.txt $(WINDOWS_BUILD)/tidied-windows.txt || status=1; \
-	$(WINE_ENV) $(WINESERVER) -k; exit $$status
-
-# Installing and packaging use the release build; a package is made only
-# after the release build has passed its tests.
-$(RELEASE_BUILD)/CMakeCache.txt: CMakePresets.json
-	cmake --preset release
-	@touch $@
-
-release: $(RELEASE_BUILD)/CMakeCache.txt
-	cmake --build --preset release -j $(JOBS)
-
 # DESTDIR, when set, is put in front of PREFIX, as packagers expect.
-install: release
+install: release ## install into PREFIX (/usr/local), under DESTDIR if set
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
 
-package: release
+uninstall: ## remove what the last make install put in place (give the same DESTDIR)
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(RELEASE_BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
+# The package is made only after the whole suite has passed and the
+# end-to-end cases have passed against the release build's programs too.
+package: test release ## make the .deb in build-release/packages/ (after the tests)
 	ctest --preset release -j $(JOBS)
+	rm -rf $(RELEASE_BUILD)/packages
 	cpack --config $(RELEASE_BUILD)/CPackConfig.cmake -B $(RELEASE_BUILD)/packages
 
-package-windows: windows
-	cpack --config $(WINDOWS_BUILD)/CPackConfig.cmake -B $(WINDOWS_BUILD)/packages
+lintian: ## run lintian on the .deb of make package; any error or warning fails
+	lintian --fail-on error,warning $(RELEASE_BUILD)/packages/*.deb
 
-clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
+windows: $(WINDOWS_BUILD)/CMakeCache.txt ## cross-build the Windows programs with MinGW-w64
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: build windows ## the end-to-end cases against the Windows programs under Wine
+	scripts/test-windows.sh $(BUILD) $(WINDOWS_BUILD) $(JOBS)
+
+package-windows: windows ## make the Windows .zip in build-windows/packages/ and check it
+	rm -rf $(WINDOWS_BUILD)/packages
+	cpack --config $(WINDOWS_BUILD)/CPackConfig.cmake -B $(WINDOWS_BUILD)/packages
+	tests/zip_check.sh $(WINDOWS_BUILD)/packages/teamsheet-*-win64.zip .
+
+clean: ## remove every build folder
+	rm -rf $(BUILD_DIRS)
+
+help: ## list these targets
+	@echo "make TARGET, where TARGET is one of these (make alone is make build):"
+	@awk -F ':.*## ' '/^[a-z-]+:.*## / { printf "  %-16s %s\n", $$1, $$2 }' $(firstword $(MAKEFILE_LIST))

@@ -1,6 +1,6 @@
-// End-to-end cases of --help and --version: each alone after the program
-// name answers on standard output and ends at once; beside anything else it
-// is a roster name like any other.
+// End-to-end cases of -h, --help and --version (and /? on Windows): each
+// alone after the program name answers on standard output and ends at once;
+// beside anything else it is a roster name like any other.
 #include "e2e_riverside.h"
 
 #ifndef TEAMSHEET_VERSION
@@ -16,7 +16,7 @@ using riverside::Riverside;
 const std::string help =
     "Usage: teamsheet ROSTERNAME OPTION\n"
     "       teamsheet\n"
-    "       teamsheet --help | --version\n"
+    "       teamsheet -h | --help | --version\n"
     "\n"
     "Makes the team sheet ROSTERNAMEsht.txt from the roster ROSTERNAME.txt, both in\n"
     "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
@@ -36,18 +36,27 @@ const std::string help =
     "Exit status: 0 when the sheet was written, 1 after any error.\n"
     "The manual page teamsheet(1) describes the roster and the sheet.\n";
 
-const std::string version = std::string("teamsheet ") + TEAMSHEET_VERSION + "\n";
+const std::string version = std::string("teamsheet ") + TEAMSHEET_VERSION +
+                            "\n"
+                            "Copyright (C) 2026 the teamsheet authors\n"
+                            "License MIT: see the file LICENSE that comes with the programs.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // With the default wait on and input waiting to be read: the answer must
 // neither wait for Enter nor touch a file.
 TEST_F(Riverside, HelpAndVersionAnswerAtOnce)
 {
-    const std::pair<const char*, const std::string*> cases[] = {
+    std::vector<std::pair<std::string, const std::string*>> cases = {
         {"--help", &help},
+        {"-h", &help},
         {"--version", &version},
     };
-    dir.write("--help.txt", riverside::example("riverside.txt"));
-    dir.write("--version.txt", riverside::example("riverside.txt"));
+    if (e2e::windows_program())
+        cases.emplace_back("/?", &help);
+    for (const auto& [argument, answer] : cases)
+        if (argument[0] == '-')
+            dir.write(argument + ".txt", riverside::example("riverside.txt"));
     for (const auto& [argument, answer] : cases) {
         SCOPED_TRACE(argument);
         auto before = dir.snapshot();
@@ -69,7 +78,9 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
         {{"--version", "1"}, "Failed to open file --version.txt\n"},
         {{"--version", "1", "2"}, "Failed to open file --version.txt\n"},
         {{"--help", "--version", "x"}, "\nERROR!!\nIllegal input!"},
-        {{"-h"}, "Failed to open file -h.txt\n"},
+        {{"-h", "1"}, "Failed to open file -h.txt\n"},
+        {{"-H"}, "Failed to open file -H.txt\n"},
+        {{"-help"}, "Failed to open file -help.txt\n"},
         {{"--Version"}, "Failed to open file --Version.txt\n"},
         {{"--help "}, "Failed to open file --help .txt\n"},
     };
@@ -79,13 +90,18 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
         EXPECT_TRUE(e2e::exited(r, c.out.find("created") == std::string::npos ? 1 : 0));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
     }
+    if (!e2e::windows_program()) { // /? asks for help on Windows alone
+        run_result r = run({"/?"});
+        EXPECT_TRUE(e2e::exited(r, 1));
+        EXPECT_TRUE(e2e::same_bytes(expect_text("Failed to open file /?.txt\n"), r.out));
+    }
     const std::string first_line = expect_text("--help\n");
     EXPECT_EQ(dir.read("--helpsht.txt").substr(0, first_line.size()), first_line);
 }
 
 TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
 {
-    for (const char* argument : {"--help", "--version"}) {
+    for (const char* argument : {"--help", "-h", "--version"}) {
         SCOPED_TRACE(argument);
         e2e::run_options options;
         options.args = {argument};

@@ -30,14 +30,10 @@ constexpr char no_name[] = "Error: no roster name was entered\n";
 constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
 
-#ifndef TEAMSHEET_VERSION
-#error "TEAMSHEET_VERSION must hold the version, from the build"
-#endif
-constexpr char version_line[] = "teamsheet " TEAMSHEET_VERSION "\n";
 constexpr char help_text[] =
     "Usage: teamsheet ROSTERNAME OPTION\n"
     "       teamsheet\n"
-    "       teamsheet --help | --version\n"
+    "       teamsheet -h | --help | --version\n"
     "\n"
     "Makes the team sheet ROSTERNAMEsht.txt from the roster ROSTERNAME.txt, both in\n"
     "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
@@ -145,21 +141,29 @@ int32_t run_dialogue()
     return option;
 }
 
-// --help and --version, each alone after the program name, answer and end
-// the program without a run and without the wait; any other argument is a
-// roster name.
+bool asks_for_help(const char* argument)
+{
+#ifdef _WIN32
+    if (std::strcmp(argument, "/?") == 0) // what Windows users type for help
+        return true;
+#endif
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+// -h, --help and --version, each alone after the program name, answer and
+// end the program without a run and without the wait: a run with one
+// argument could never make a sheet. Any other argument is a roster name.
 void answer_query(const char* argument)
 {
-    const char* answer = nullptr;
-    if (std::strcmp(argument, "--help") == 0)
-        answer = help_text;
+    int written = 0;
+    if (asks_for_help(argument))
+        written = std::fputs(help_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 1 : 0;
     else if (std::strcmp(argument, "--version") == 0)
-        answer = version_line;
-    if (answer == nullptr)
+        written = write_version(stdout, "teamsheet");
+    else
         return;
-    std::fputs(answer, stdout);
     prompt_to_finish = 0;
-    finish_run(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
+    finish_run(written == 1 && !std::ferror(stdout) ? 0 : 1);
 }
 
 int32_t clamp_bench(int32_t bench)
