@@ -52,12 +52,17 @@ bool broken_by(const char* file_name, const finding& f, const char* what)
 }
 
 // Every finding lies on a line of its file, 1 to `last_line`, or is about
-// the whole file (line 0).
+// the whole file (line 0); the findings on lines come in file order.
 bool check_findings(const char* file_name, const finding_list& findings, int64_t last_line)
 {
+    int64_t previous_line = 0;
     for (const finding& f : findings) {
         if (f.line < 0 || f.line > last_line)
             return broken_by(file_name, f, "a finding's line lies outside its file");
+        if (f.line > 0 && f.line < previous_line)
+            return broken_by(file_name, f, "a finding comes before one of an earlier line");
+        if (f.line > 0)
+            previous_line = f.line;
         if (f.text.empty())
             return broken_by(file_name, f, "a finding has no text");
         if (f.text.find_first_of("\n\r") != std::string::npos)
@@ -114,9 +119,7 @@ bool check_check_input(const uint8_t* data, std::size_t size)
     std::fclose(sheet);
     if (!read)
         return broken(target, "check_sheet could not read a memory stream");
-    // A sheet that ends early is told at the line it lacks, the one after
-    // its last.
-    return check_findings(sheet_name, sheet_findings, lines_in(sheet_text, sheet_size) + 1);
+    return check_findings(sheet_name, sheet_findings, lines_in(sheet_text, sheet_size));
 }
 
 #ifndef TEAMSHEET_FUZZ_REPLAY
