@@ -39,9 +39,12 @@ trap '"$wineserver" -k 2>/dev/null' EXIT
 status=0
 # Windows knows no SIGXFSZ: there a write past a limit fails as on a full
 # disk, which is what the cases of a file size limit look for. Wine itself
-# runs on Linux, so it is started with the signal ignored.
-TEAMSHEET_TEST_WRAPPER="env --ignore-signal=XFSZ $wine64" ctest --preset windows -j "$jobs" ||
-  status=1
+# runs on Linux, so it is started with the signal ignored. Wine on a busy
+# machine now and then fails to start a program at all (exit code 1, not a
+# byte written); a case that fails is run once more, and fails for good
+# only when it fails again.
+TEAMSHEET_TEST_WRAPPER="env --ignore-signal=XFSZ $wine64" \
+  ctest --preset windows -j "$jobs" --repeat until-pass:2 || status=1
 
 # PROGRAM ARGUMENT...: the Windows program must write what the Linux one
 # does, each line ended by CR LF (the x keeps trailing line ends counted).

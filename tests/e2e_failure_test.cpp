@@ -126,10 +126,7 @@ TEST_F(Failures, SheetThatCannotBeCreated)
 
 TEST_F(Failures, SheetThatCannotBeWrittenWhole)
 {
-    // A file size limit makes a write fail part way or at once. Windows has
-    // no such limit; under Wine it would only end Wine itself with SIGXFSZ.
-    if (e2e::windows_program())
-        GTEST_SKIP() << "Windows has no file size limit to run into";
+    // A file size limit makes a write fail part way or at once.
     const std::string failed = "Failed to write file riversidesht.txt\n";
     expect_failure({"riverside", "1"}, no_wait, failed, 100);
     expect_failure({"riverside", "1"}, waits, failed + press_enter, 0);

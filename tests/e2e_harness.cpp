@@ -384,10 +384,10 @@ run_result scratch_dir::run(const run_options& options) const
             _exit(126);
         std::signal(SIGPIPE, SIG_DFL);
         // As a shell starts a program: a write past a file size limit kills
-        // it unless the program itself has chosen otherwise. A Windows
-        // program has no such signal to choose; the wrapper that runs it
-        // (Wine) would take it in its stead, so there it stays ignored.
-        std::signal(SIGXFSZ, wrapped ? SIG_IGN : SIG_DFL);
+        // it unless the program itself has chosen otherwise. (A wrapper such
+        // as Wine, whose Windows program cannot choose, is started by the
+        // test script with the signal ignored.)
+        std::signal(SIGXFSZ, SIG_DFL);
         if (options.max_file_bytes >= 0) {
             rlim_t limit = static_cast<rlim_t>(options.max_file_bytes);
             rlimit file_size{limit, limit};

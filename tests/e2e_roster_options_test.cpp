@@ -189,10 +189,6 @@ TEST(RosterOutputFile, AFailedWriteLeavesTheOldFileWhole)
     // clang-format on
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Under Wine the limit reaches the Windows program only as a signal
-        // that kills Wine itself, so a Windows build is spared those cases.
-        if (c.max_file_bytes >= 0 && e2e::windows_program())
-            continue;
         e2e::scratch_dir dir;
         dir.write("club.txt", three_players);
         dir.write("tidy.txt", earlier);
@@ -200,8 +196,13 @@ TEST(RosterOutputFile, AFailedWriteLeavesTheOldFileWhole)
         run_result r = run_tool(dir, {"-o", c.target, "club"}, c.max_file_bytes);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.out, "");
+        // Wine's C runtime names a write past the file size limit "Invalid
+        // argument"; what the message says of the file is the same.
+        std::string reason = c.reason;
+        if (c.max_file_bytes >= 0 && e2e::windows_program())
+            reason = "Invalid argument";
         EXPECT_TRUE(e2e::same_bytes(
-            expect_text("teamsheet-roster: cannot write " + c.target + ": " + c.reason + "\n"),
+            expect_text("teamsheet-roster: cannot write " + c.target + ": " + reason + "\n"),
             r.err));
         // No temporary file stays behind.
         EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));

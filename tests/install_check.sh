@@ -94,9 +94,9 @@ expect "teamsheet riverside 1: exit code" 0 "$code"
 expect "teamsheet riverside 1: output" "riversidesht.txt created successfully" "$out"
 # It is the worked example's sheet, whose tactic letter is D.
 fixture=$source_dir/tests/fixtures/riversidesht.txt
-if ! sed '2s/^[A-Z]$/D/' "$work/riversidesht.txt" 2>/dev/null | cmp -s - "$fixture"; then
+if ! sed '2s/^[NPCADL]$/D/' "$work/riversidesht.txt" 2>/dev/null | cmp -s - "$fixture"; then
   fail "riversidesht.txt is not tests/fixtures/riversidesht.txt but for the tactic letter:"
-  sed '2s/^[A-Z]$/D/' "$work/riversidesht.txt" 2>/dev/null | diff "$fixture" - | sed 's/^/  | /' >&2
+  sed '2s/^[NPCADL]$/D/' "$work/riversidesht.txt" 2>/dev/null | diff "$fixture" - | sed 's/^/  | /' >&2
 fi
 
 # The example roster is in the canonical layout already.

@@ -191,4 +191,14 @@ TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
 }
 #endif
 
+TEST(FieldLength, StopsAtTheTerminatorOrBeforeTheLastByte)
+{
+    const char empty[5] = "";
+    const char short_text[5] = "ab";
+    const char full[5] = {'a', 'b', 'c', 'd', 'e'}; // no terminator
+    EXPECT_EQ(field_length(empty, sizeof empty), 0u);
+    EXPECT_EQ(field_length(short_text, sizeof short_text), 2u);
+    EXPECT_EQ(field_length(full, sizeof full), 4u);
+    EXPECT_EQ(field_length(full, 0), 0u);
+}
 } // namespace

@@ -471,4 +471,18 @@ TEST(CopyPlayer, CopiesTextsAsWholeFieldsAndEveryInteger)
     EXPECT_EQ(dst.aux_int, -5);
 }
 
+// A text field without a terminator, as raw bytes can leave it, is copied
+// as all but its last byte and terminated.
+TEST(CopyPlayer, AFullTextFieldLosesItsLastByte)
+{
+    player src{};
+    std::memset(src.Name, 'x', sizeof src.Name);
+    std::memset(src.Nat, 'y', sizeof src.Nat);
+    player dst;
+    std::memset(&dst, 'Q', sizeof dst);
+    copy_player(&src, &dst);
+    EXPECT_EQ(std::string(dst.Name, sizeof dst.Name), std::string(24, 'x') + '\0');
+    EXPECT_EQ(std::string(dst.Nat, sizeof dst.Nat), std::string(4, 'y') + '\0');
+}
+
 } // namespace

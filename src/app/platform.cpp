@@ -127,9 +127,13 @@ void ignore_file_size_signal()
 #endif
 }
 
+// Longest variable name put_environment takes; league.dat's entries, at most
+// 199 characters in all, stay well within it.
+constexpr std::size_t max_variable_name = 255;
+
 int put_environment(const char* entry)
 {
-    char name[256];
+    char name[max_variable_name + 1];
     const char* sign = std::strchr(entry, '=');
     if (sign == nullptr || sign == entry)
         return 0;

@@ -53,11 +53,10 @@ constexpr char help_text[] =
     "Exit status: 0 when the sheet was written, 1 after any error.\n"
     "The manual page teamsheet(1) describes the roster and the sheet.\n";
 
-constexpr int option_line_chars = 254; // of a dialogue option line, the rest is dropped
-
 char rostername[rostername_size];
 char filename[filename_size];
-char buf[256];
+constexpr int option_line_chars = 254; // of a dialogue option line, the rest is dropped
+char buf[option_line_chars + 2];       // the line, its line end and the terminator
 std::FILE* roster_file;
 
 [[noreturn]] void fail(const char* message)
@@ -87,20 +86,11 @@ void take_name(const char* name)
 // character that ended it (EOF at the end of input).
 int read_name_word()
 {
-    int c = std::getchar();
-    while (c != EOF && is_white_space(c))
-        c = std::getchar();
-    if (c == EOF)
-        fail(no_name);
-    std::size_t length = 0;
     bool too_long = false;
-    for (; c != EOF && !is_white_space(c); c = std::getchar()) {
-        if (length < static_cast<std::size_t>(max_roster_name))
-            rostername[length++] = static_cast<char>(c);
-        else
-            too_long = true;
-    }
-    rostername[length] = '\0';
+    bool found = false;
+    int c = read_word(rostername, max_roster_name + 1, &too_long, &found);
+    if (!found)
+        fail(no_name);
     if (too_long)
         fail(name_too_long);
     return c;

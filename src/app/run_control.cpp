@@ -1,6 +1,7 @@
 // The run's pseudo-random generator, the white-space test, the decimal
-// conversion, the settings reader and finish_run: the pieces of run control
-// that every other part uses. Holds prompt_to_finish.
+// conversion, the settings reader, the console's word and Enter, the
+// companions' roster names, the --version text and finish_run: the pieces of
+// run control that every other part uses. Holds prompt_to_finish.
 #include "app/run_control.h"
 
 #include <cstdlib>
@@ -85,13 +86,35 @@ int write_version(std::FILE* out, const char* program)
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 1 : 0;
 }
 
+int read_word(char* word, std::size_t size, bool* too_long, bool* found)
+{
+    int c = std::getchar();
+    while (c != EOF && is_white_space(c))
+        c = std::getchar();
+    *found = c != EOF;
+    *too_long = false;
+    std::size_t length = 0;
+    for (; c != EOF && !is_white_space(c); c = std::getchar()) {
+        if (length + 1 < size)
+            word[length++] = static_cast<char>(c);
+        else
+            *too_long = true; // the rest of the word is read and dropped
+    }
+    word[length] = '\0';
+    return c;
+}
+
+void wait_for_enter()
+{
+    std::fputs("\nPress Enter.", stdout);
+    std::fflush(stdout);
+    std::getchar(); // any character, or the end of input, ends the wait
+}
+
 void finish_run(int32_t code)
 {
-    if (prompt_to_finish != 0) {
-        std::fputs("\nPress Enter.", stdout);
-        std::fflush(stdout);
-        std::getchar(); // any character, or the end of input, ends the wait
-    }
+    if (prompt_to_finish != 0)
+        wait_for_enter();
     std::fflush(stdout);
     std::exit(code);
 }

@@ -1,6 +1,9 @@
-// What run control offers the other modules: the run's generator, the
-// decimal conversion, the settings reader, the few calls into the operating
-// system, the limits of file names and finish_run, the one way a run ends.
+// What run control offers the other modules: prompt_to_finish, the limits of
+// file names, the run's generator, the white-space test and the decimal
+// conversion, the settings reader, the console's word and Enter, the
+// companions' roster names, the few calls into the operating system
+// (environment, temporary files, same-file test, SIGXFSZ), the --version
+// text and finish_run, the one way a run ends.
 #pragma once
 
 #include <cstddef>
@@ -67,6 +70,16 @@ void ignore_file_size_signal();
 // the first line, then the copyright and licence lines. Gives 1 when it
 // reached the stream whole, 0 after a write error.
 int write_version(std::FILE* out, const char* program);
+
+// Reads one white-space-delimited word of standard input into `word` of
+// `size` bytes, skipping white space before it, and gives the character that
+// ended it (EOF at the end of input). `found` tells whether there was a word
+// at all; a longer word is cut, the rest of it read, and `too_long` set.
+int read_word(char* word, std::size_t size, bool* too_long, bool* found);
+
+// Prints "\nPress Enter." and waits for one character of standard input; the
+// end of input ends the wait too.
+void wait_for_enter();
 
 // Ends the run with `code` after the optional Press Enter wait.
 [[noreturn]] void finish_run(int32_t code);

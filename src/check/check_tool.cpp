@@ -31,7 +31,6 @@ constexpr char help_details[] =
     "The manual page teamsheet-check(1) describes the findings.\n";
 
 constexpr char name_prompt[] = "Enter the roster name (without the .txt extension) --> ";
-constexpr char press_enter[] = "\nPress Enter.";
 
 constexpr int status_clean = 0;
 constexpr int status_errors = 1;
@@ -142,27 +141,6 @@ int check_club(const char* name, const check_settings& settings)
     return worse(status, check_club_sheet(sheet_name, rostername, facts, settings));
 }
 
-// Reads one white-space-delimited word into `word` of `size` bytes and gives
-// the character that ended it; `found` tells whether the input held a word
-// at all. A longer word is cut and marked in `too_long`.
-int read_word(char* word, std::size_t size, bool* too_long, bool* found)
-{
-    int c = std::getchar();
-    while (c != EOF && is_white_space(c))
-        c = std::getchar();
-    *found = c != EOF;
-    *too_long = false;
-    std::size_t length = 0;
-    for (; c != EOF && !is_white_space(c); c = std::getchar()) {
-        if (length + 1 < size)
-            word[length++] = static_cast<char>(c);
-        else
-            *too_long = true;
-    }
-    word[length] = '\0';
-    return c;
-}
-
 // Started without arguments, from a double-click as often as not: one name
 // from the console, and the window stays until Enter so the report is read.
 int run_dialogue()
@@ -189,11 +167,8 @@ int run_dialogue()
         say("the roster name is longer than 197 characters");
     else
         status = check_club(word, take_run_settings());
-    if (wait != 0) {
-        std::fputs(press_enter, stdout);
-        std::fflush(stdout);
-        std::getchar(); // any character, or the end of input, ends the wait
-    }
+    if (wait != 0)
+        wait_for_enter();
     return status;
 }
 
