@@ -3,6 +3,7 @@
 // whole, and the refusal to write onto the roster through the shell.
 #include "e2e_riverside.h"
 
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -164,12 +165,20 @@ TEST(RosterOutputFile, TidiesTheRosterInPlace)
                                "Adams 29 eng 15 1 1 1 30 310 0 0 0 18 52 0 1 0 0 0 2 0 0 90\r\n"
                                "Cole\t27 irl 1 20 5 2 45 0 240 30 10 14 0 31 8 4 1 1 18 2 0 90\r\n";
     dir.write("club.txt", edited);
+    // A roster the league shares keeps who may read and write it.
+    namespace fs = std::filesystem;
+    const fs::path roster = fs::path(dir.path()) / "club.txt";
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::group_write;
+    fs::permissions(roster, shared);
     // The name may come with its .txt, and -o after it.
     run_result r = run_tool(dir, {"club.txt", "-o", "club.txt"});
     EXPECT_TRUE(e2e::exited(r, 0));
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(
         e2e::same_files({{"club.txt", expect_text(header + adams + cole)}}, dir.snapshot()));
+    if (!e2e::windows_program())
+        EXPECT_EQ(fs::status(roster).permissions() & fs::perms::all, shared);
 }
 
 TEST(RosterOutputFile, AFailedWriteLeavesTheOldFileWhole)

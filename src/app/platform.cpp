@@ -60,6 +60,9 @@ bool move_over(const char* from, const char* to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+// The file's attributes are left to Windows; a new file gets the usual ones.
+void keep_permissions(std::FILE*, const char*) {}
+
 // A file is known by its volume's serial number and its index on that
 // volume; a console or a pipe has none, and is no file here.
 bool file_identity(std::FILE* stream, BY_HANDLE_FILE_INFORMATION* info)
@@ -102,6 +105,15 @@ std::FILE* create_new_for_writing(const char* name)
 bool move_over(const char* from, const char* to)
 {
     return std::rename(from, to) == 0;
+}
+
+// The new file takes the place of `target`, so it takes its permissions
+// too: a roster tidied in place stays as readable and writable as it was.
+void keep_permissions(std::FILE* file, const char* target)
+{
+    struct stat old {};
+    if (stat(target, &old) == 0)
+        fchmod(fileno(file), old.st_mode & 07777);
 }
 
 bool same_files(std::FILE* a, std::FILE* b)
@@ -153,8 +165,10 @@ std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t t
         if (n < 0 || static_cast<std::size_t>(n) >= temp_size)
             return nullptr;
         std::FILE* file = create_new_for_writing(temp_name);
-        if (file != nullptr)
+        if (file != nullptr) {
+            keep_permissions(file, target);
             return file;
+        }
         if (errno != EEXIST)
             return nullptr;
     }

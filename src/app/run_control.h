@@ -51,8 +51,9 @@ int32_t read_setting(const char* name, int32_t fallback);
 // replacing an existing variable of that name; gives 1 on success, else 0.
 int put_environment(const char* entry);
 
-// Creates a new file beside `target` for writing, exclusively, and puts its
-// name into `temp_name`; gives nullptr when no such file could be created.
+// Creates a new file beside `target` for writing, exclusively, with the
+// permissions of `target` when it exists (POSIX systems), and puts its name
+// into `temp_name`; gives nullptr when no such file could be created.
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size);
 
 // Moves the finished file `temp_name` over `target` in one step; 1 on success.
