@@ -61,7 +61,9 @@ bool move_over(const char* from, const char* to)
 }
 
 // The file's attributes are left to Windows; a new file gets the usual ones.
-void keep_permissions(std::FILE*, const char*) {}
+void keep_permissions(std::FILE*, const char*)
+{
+}
 
 // A file is known by its volume's serial number and its index on that
 // volume; a console or a pipe has none, and is no file here.
