@@ -635,11 +635,12 @@ TEST(RunSettings, EachSourceIsNamed)
          {95, setting_source::league_file},
          {0, setting_source::built_in},
          {0, setting_source::league_file}},
-        // The same value in both: the run would take it either way.
+        // The same value in both: league.dat decides, since taking the
+        // variable out of the environment would change nothing.
         {"league.dat repeats the environment",
          "70",
          "Fit_ZELL = 70\n",
-         {70, setting_source::environment},
+         {70, setting_source::league_file},
          {0, setting_source::built_in},
          {5, setting_source::built_in}},
     };

@@ -36,6 +36,11 @@ bool set_variable(const char* name, const char* value)
     return _putenv_s(name, value) == 0;
 }
 
+void unset_variable(const char* name)
+{
+    _putenv_s(name, ""); // an empty value removes the variable there
+}
+
 long process_id()
 {
     return static_cast<long>(GetCurrentProcessId());
@@ -93,6 +98,11 @@ bool set_variable(const char* name, const char* value)
     return setenv(name, value, 1) == 0; // setenv copies both texts
 }
 
+void unset_variable(const char* name)
+{
+    unsetenv(name);
+}
+
 long process_id()
 {
     return static_cast<long>(getpid());
@@ -144,6 +154,11 @@ void ignore_file_size_signal()
 // Longest variable name put_environment takes; league.dat's entries, at most
 // 199 characters in all, stay well within it.
 constexpr std::size_t max_variable_name = 255;
+
+void remove_environment(const char* name)
+{
+    unset_variable(name);
+}
 
 int put_environment(const char* entry)
 {

@@ -156,13 +156,6 @@ void answer_query(const char* argument)
     finish_run(written == 1 && !std::ferror(stdout) ? 0 : 1);
 }
 
-int32_t clamp_bench(int32_t bench)
-{
-    if (bench < 0)
-        return 0;
-    return bench > 11 ? 11 : bench;
-}
-
 } // namespace
 
 void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
@@ -194,10 +187,10 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 
     load_league_settings();
     extended_positions = 0;
-    int32_t fit_min = read_setting("Fit_ZELL", 60);
-    tactic_7 = read_setting("Tactic_7", 0);
-    int32_t num_bench = clamp_bench(read_setting("Bench_Size", 5));
-    max_player_num = 11 + num_bench;
+    const run_settings settings = read_run_settings();
+    int32_t fit_min = settings.fit_min;
+    tactic_7 = settings.tactic_7;
+    max_player_num = 11 + settings.num_bench;
 
     int num_players = read_roster(roster_file, players, max_run_players);
     if (std::ferror(roster_file))

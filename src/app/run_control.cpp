@@ -111,6 +111,16 @@ void wait_for_enter()
     std::getchar(); // any character, or the end of input, ends the wait
 }
 
+run_settings read_run_settings()
+{
+    run_settings settings{};
+    settings.fit_min = read_setting("Fit_ZELL", 60);
+    settings.tactic_7 = read_setting("Tactic_7", 0);
+    int32_t bench = read_setting("Bench_Size", 5);
+    settings.num_bench = bench < 0 ? 0 : bench > 11 ? 11 : bench;
+    return settings;
+}
+
 void finish_run(int32_t code)
 {
     if (prompt_to_finish != 0)

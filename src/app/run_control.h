@@ -47,6 +47,20 @@ int32_t to_int32(const char* text);
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);
 
+// The three settings a run reads after league.dat is loaded.
+struct run_settings {
+    int32_t fit_min;   // Fit_ZELL, 60 when absent
+    int32_t tactic_7;  // Tactic_7, 0 when absent
+    int32_t num_bench; // Bench_Size, 5 when absent, brought into 0..11
+};
+
+// Reads Fit_ZELL, Tactic_7 and Bench_Size from the environment as the run
+// takes them.
+run_settings read_run_settings();
+
+// Removes the variable `name` from the process environment, if it is there.
+void remove_environment(const char* name);
+
 // Puts NAME=VALUE into the process environment, copying the text and
 // replacing an existing variable of that name; gives 1 on success, else 0.
 int put_environment(const char* entry);

@@ -24,24 +24,34 @@ variable_copy copy_variable(const char* name)
     return {true, std::string(value)};
 }
 
-// A value that league.dat sets to what the environment already held is
-// taken as the environment's: the run sees the same value either way, and
-// nothing after the load tells the two apart.
-setting_source source_of(const char* name, const variable_copy& before)
+const char* const setting_names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
+constexpr int num_settings = 3;
+
+// Loads league.dat with the three settings taken out of the environment, so
+// that what it sets is known whatever the environment held; the environment's
+// values of the rest are put back, and the run's values stand as a run has them.
+void load_league_alone(bool* from_league)
 {
-    const char* after = std::getenv(name);
-    if (after == nullptr)
-        return before.present ? setting_source::environment : setting_source::built_in;
-    if (!before.present || before.text != after)
-        return setting_source::league_file;
-    return setting_source::environment;
+    variable_copy before[num_settings];
+    for (int i = 0; i < num_settings; i++) {
+        before[i] = copy_variable(setting_names[i]);
+        remove_environment(setting_names[i]);
+    }
+    load_league_settings();
+    for (int i = 0; i < num_settings; i++) {
+        from_league[i] = std::getenv(setting_names[i]) != nullptr;
+        if (from_league[i] || !before[i].present)
+            continue;
+        std::string entry = std::string(setting_names[i]) + "=" + before[i].text;
+        put_environment(entry.c_str());
+    }
 }
 
-int32_t clamp_bench(int32_t size)
+setting_source source_of(const char* name, bool from_league)
 {
-    if (size < 0)
-        return 0;
-    return size > 11 ? 11 : size;
+    if (from_league)
+        return setting_source::league_file;
+    return std::getenv(name) != nullptr ? setting_source::environment : setting_source::built_in;
 }
 
 const char* level_name(finding_level level)
@@ -67,16 +77,13 @@ void put_one_line(std::FILE* out, const std::string& text)
 
 check_settings take_run_settings()
 {
-    variable_copy fit_zell = copy_variable("Fit_ZELL");
-    variable_copy tactic = copy_variable("Tactic_7");
-    variable_copy bench = copy_variable("Bench_Size");
-    load_league_settings();
-
+    bool from_league[num_settings];
+    load_league_alone(from_league);
+    const run_settings run = read_run_settings();
     check_settings settings{};
-    settings.fit_zell = {read_setting("Fit_ZELL", 60), source_of("Fit_ZELL", fit_zell)};
-    settings.tactic_7 = {read_setting("Tactic_7", 0), source_of("Tactic_7", tactic)};
-    settings.bench_size = {clamp_bench(read_setting("Bench_Size", 5)),
-                           source_of("Bench_Size", bench)};
+    settings.fit_zell = {run.fit_min, source_of(setting_names[0], from_league[0])};
+    settings.tactic_7 = {run.tactic_7, source_of(setting_names[1], from_league[1])};
+    settings.bench_size = {run.num_bench, source_of(setting_names[2], from_league[2])};
     return settings;
 }
 

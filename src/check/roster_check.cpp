@@ -26,25 +26,12 @@ constexpr int most_notes = 20;      // notes of players left out before one that
 
 using line_words = char[max_line_tokens][word_width];
 
-// The 31 columns the roster reader knows, matched by exact name.
-const char* const column_names[] = {
-    "Name", "Age", "Nat", "St",  "Tk",  "Ps",  "Sh",  "Ag",  "KAb", "TAb", "PAb",
-    "SAb",  "Abl", "Gam", "Sub", "Min", "Mom", "Con", "Cls", "IBn", "Sav", "Ktk",
-    "Kps",  "Sht", "Gls", "Ass", "DP",  "Mor", "Inj", "Sus", "Fit",
-};
-constexpr int num_columns = sizeof column_names / sizeof column_names[0];
-constexpr int name_column = 0;
-constexpr int nat_column = 2;
-constexpr int skill_columns[] = {3, 4, 5, 6}; // St, Tk, Ps, Sh
-
-int find_column(const char* name)
-{
-    for (int i = 0; i < num_columns; i++) {
-        if (std::strcmp(name, column_names[i]) == 0)
-            return i;
-    }
-    return -1;
-}
+// Columns by the reader's own index, so that the check knows them exactly
+// as the reader does.
+const int name_column = find_known_column("Name");
+const int nat_column = find_known_column("Nat");
+const int skill_columns[] = {find_known_column("St"), find_known_column("Tk"),
+                             find_known_column("Ps"), find_known_column("Sh")};
 
 // Characters a text column keeps: Name 24, Nat 4; 0 for a number column.
 int64_t text_limit(int column)
@@ -182,7 +169,8 @@ std::string suggestion(const char* word)
 {
     std::vector<std::string> names;
     for (int tier = 0; tier < 3 && names.empty(); tier++) {
-        for (const char* name : column_names) {
+        for (int column = 0; column < num_known_columns; column++) {
+            const char* name = known_column_name(column);
             bool close = tier == 0 ? same_ignoring_case(word, name)
                                    : one_edit_apart(word, name, tier == 2);
             if (close)
@@ -191,7 +179,7 @@ std::string suggestion(const char* word)
     }
     if (names.empty())
         return std::string();
-    return "; did you mean " + listed(names, ", ", " or ", " or ", num_columns) + "?";
+    return "; did you mean " + listed(names, ", ", " or ", " or ", num_known_columns) + "?";
 }
 
 // What the reader's conversion makes of a number column's word.
@@ -389,7 +377,7 @@ void check_header_word(roster_pass& pass, int i, const char* word, int64_t lengt
                    " characters; a column name has at most 9, so this column is not read");
         return;
     }
-    int column = find_column(word);
+    int column = find_known_column(word);
     pass.column_of[i] = column;
     if (column < 0 && std::strcmp(word, "Ibn") == 0) {
         add_at(pass, 1, finding_level::warning, true,
@@ -405,7 +393,7 @@ void check_header_word(roster_pass& pass, int i, const char* word, int64_t lengt
     }
     if (last_word_of[column] > 0) {
         add_at(pass, 1, finding_level::warning, true,
-               "column " + quoted(column_names[column]) + " is named twice, as words " +
+               "column " + quoted(known_column_name(column)) + " is named twice, as words " +
                    number(last_word_of[column]) + " and " + number(i + 1) +
                    "; the reader keeps the values of word " + number(i + 1) +
                    " and drops those of word " + number(last_word_of[column]));
@@ -422,7 +410,7 @@ void check_header(roster_pass& pass, const line_words& words, const token_line& 
 {
     pass.header_count = line.count;
     check_separated(pass, 1, words, line);
-    int last_word_of[num_columns] = {};
+    int last_word_of[num_known_columns] = {};
     for (int i = 0; i < line.count; i++)
         check_header_word(pass, i, words[i], line.full_length[i], last_word_of);
     if (total_words > max_line_tokens) {
@@ -531,7 +519,7 @@ void check_row_length(roster_pass& pass, int64_t line_number, int64_t total_word
     for (int i = count; i < pass.header_count; i++) {
         int column = pass.column_of[i];
         if (column >= 0 && keeps_value(pass, i, pass.header_count))
-            missing.emplace_back(column_names[column]);
+            missing.emplace_back(known_column_name(column));
     }
     if (missing.empty())
         return;
@@ -551,7 +539,8 @@ struct row_values {
 
 void look_at_value(row_values& values, int column, const char* word, int64_t length)
 {
-    const std::string label = column_names[column] + std::string(" ") + quoted_word(word, length);
+    const std::string label = known_column_name(column) + std::string(" ") +
+                              quoted_word(word, length);
     int64_t limit = text_limit(column);
     if (limit > 0) {
         if (length <= limit)

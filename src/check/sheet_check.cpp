@@ -7,6 +7,7 @@
 #include <string>
 
 #include "league/league.h"
+#include "selection/selection.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ struct sheet_line {
 };
 
 enum class read_result { line, end, failed };
-
-struct formation {
-    int df, mf;
-};
-
-// 3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1, 5-3-2, 5-2-3.
-constexpr formation formations[] = {
-    {3, 4}, {3, 5}, {4, 5}, {4, 4}, {4, 3}, {4, 2}, {5, 4}, {5, 3}, {5, 2},
-};
-constexpr int num_formations = 9;
 
 const char* const bench_codes[] = {"GK", "DF", "DF", "MF", "FW"}; // slots 12 to 16
 const char* const codes[] = {"GK", "DF", "MF", "FW"};

@@ -12,18 +12,11 @@
 
 namespace {
 
-struct formation_choice {
-    const char* name;
-    int32_t df, mf;
-};
-
-const formation_choice option_1_formation = {"4-4-2", 4, 4};
-
-// By the draw's value, 0 to 8.
-const formation_choice option_2_formations[] = {
-    {"3-4-3", 3, 4}, {"3-5-2", 3, 5}, {"4-5-1", 4, 5}, {"4-4-2", 4, 4}, {"4-3-3", 4, 3},
-    {"4-2-4", 4, 2}, {"5-4-1", 5, 4}, {"5-3-2", 5, 3}, {"5-2-3", 5, 2},
-};
+// "4-4-2" and so on: defenders, midfielders, forwards.
+std::string name_of(const formation& f)
+{
+    return std::to_string(f.df) + "-" + std::to_string(f.mf) + "-" + std::to_string(f.fw);
+}
 
 // The four position codes and the skill that ranks players for each.
 constexpr int num_codes = 4;
@@ -55,12 +48,12 @@ void restore_players(const roster_facts& facts)
     std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
 }
 
-slot_outcome select_in(const formation_choice& f, const roster_facts& facts, int32_t fit_min)
+slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fit_min)
 {
     restore_players(facts);
     num_df = f.df;
     num_mf = f.mf;
-    num_fw = 10 - f.df - f.mf;
+    num_fw = f.fw;
     plan_slots();
     select_squad(facts.num_players, fit_min);
     slot_outcome out{};
@@ -199,7 +192,7 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
     max_player_num = 11 + settings.bench_size.value;
     const int32_t fit_min = settings.fit_zell.value;
 
-    slot_outcome first = select_in(option_1_formation, facts, fit_min);
+    slot_outcome first = select_in(formations[option_1_formation], facts, fit_min);
     if (first.empty > 0) {
         bool lines[num_codes] = {};
         for (int k = 0; k < num_codes; k++)
@@ -212,26 +205,25 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
 
     std::vector<std::string> names;
     int worst = 0;
-    const char* worst_name = "";
+    std::string worst_name;
     bool lines[num_codes] = {};
-    for (const formation_choice& f : option_2_formations) {
+    for (const formation& f : formations) {
         slot_outcome outcome = select_in(f, facts, fit_min);
         if (outcome.empty == 0)
             continue;
-        names.emplace_back(f.name);
+        names.emplace_back(name_of(f));
         for (int k = 0; k < num_codes; k++)
             lines[k] = lines[k] || outcome.empty_of[k] > 0;
         // A strict > names the first formation of the draw's order on a tie.
         if (outcome.empty > worst) {
             worst = outcome.empty;
-            worst_name = f.name;
+            worst_name = name_of(f);
         }
     }
     restore_players(facts);
     if (names.empty())
         return;
-    constexpr std::size_t num_formations = std::size(option_2_formations);
-    std::string which = names.size() == num_formations
+    std::string which = names.size() == static_cast<std::size_t>(num_formations)
                             ? std::string("all 9 of its formations")
                             : std::to_string(names.size()) + " of its 9 formations (" +
                                   joined(names) + ")";

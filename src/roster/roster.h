@@ -52,6 +52,14 @@ constexpr int last_player_index = 51;
 // Most players a team sheet run reads from its roster.
 constexpr int max_run_players = 50;
 
+// The columns the reader knows, matched by exact name, letter case included:
+// Name, Nat, then the integers from Age to Fit in the record's order.
+constexpr int num_known_columns = 31;
+// The name of known column `column` (0 to 30), or nullptr outside them.
+const char* known_column_name(int column);
+// The index of the known column named `name`, or -1 when it names none.
+int find_known_column(const char* name) noexcept;
+
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
 

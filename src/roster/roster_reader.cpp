@@ -40,10 +40,13 @@ const roster_column known_columns[] = {
 #undef TEXT_COLUMN
 #undef INT_COLUMN
 
-constexpr int num_known_columns = sizeof known_columns / sizeof known_columns[0];
+static_assert(sizeof known_columns / sizeof known_columns[0] == num_known_columns,
+              "one entry a known column");
 
 // Index into known_columns of a header name, or -1 when it names no column.
-int find_column(const char* name)
+} // namespace
+
+int find_known_column(const char* name) noexcept
 {
     for (int i = 0; i < num_known_columns; i++) {
         if (std::strcmp(name, known_columns[i].name) == 0)
@@ -51,6 +54,15 @@ int find_column(const char* name)
     }
     return -1;
 }
+
+const char* known_column_name(int column)
+{
+    if (column < 0 || column >= num_known_columns)
+        return nullptr;
+    return known_columns[column].name;
+}
+
+namespace {
 
 void set_absent_values(player& p)
 {
@@ -88,7 +100,7 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players)
         // A cut name must not match: only whole names name a column. Past
         // the header's last name no token has a column either.
         bool whole = i < header_count && line.full_length[i] < header_width;
-        header_column[i] = whole ? find_column(head[i]) : -1;
+        header_column[i] = whole ? find_known_column(head[i]) : -1;
     }
 
     // The separator line.

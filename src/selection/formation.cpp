@@ -13,17 +13,12 @@ namespace {
 
 const char tactic_letters[] = "NPCADLE"; // by draw value 0 to 6
 
-struct formation {
-    int32_t df, mf, fw;
-};
+} // namespace
 
-// By draw value 0 to 8: 3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1, 5-3-2, 5-2-3.
-const formation formations[] = {
+const formation formations[num_formations] = {
     {3, 4, 3}, {3, 5, 2}, {4, 5, 1}, {4, 4, 2}, {4, 3, 3},
     {4, 2, 4}, {5, 4, 1}, {5, 3, 2}, {5, 2, 3},
 };
-
-} // namespace
 
 void draw_tactic()
 {
@@ -36,9 +31,9 @@ void draw_tactic()
 
 void draw_formation(int32_t option)
 {
-    formation f = formations[3];
+    formation f = formations[option_1_formation];
     if (option == 2)
-        f = formations[random_next() % 9];
+        f = formations[random_next() % num_formations];
     num_df = f.df;
     num_mf = f.mf;
     num_fw = f.fw;

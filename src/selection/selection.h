@@ -28,6 +28,17 @@ extern team_slot team_slots[17];
 extern int64_t df_diff, mf_diff, fw_diff;
 extern char df_sub_mins[3], mf_sub_mins[3], fw_sub_mins[3];
 
+// One formation: the outfield starters of each line, summing to 10.
+struct formation {
+    int32_t df, mf, fw;
+};
+
+// The formations of option 2 by the draw's value, 0 to 8: 3-4-3, 3-5-2,
+// 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1, 5-3-2, 5-2-3. Option 1 plays draw 3.
+constexpr int num_formations = 9;
+extern const formation formations[num_formations];
+constexpr int option_1_formation = 3;
+
 // Draws the tactic letter into tact from one generator value.
 void draw_tactic();
 // Sets the formation: 4-4-2 for option 1, one drawn value for option 2.
