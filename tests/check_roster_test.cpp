@@ -253,7 +253,7 @@ TEST(RosterCheck, HeaderFindings)
          "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
          "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"},
         {"a blank header", with_header("\n"),
-         "club.txt:1: error: the first line is blank, so no column is read; the first line "
+         "drops: club.txt:1: error: the first line is blank, so no column is read; the first line "
          "must hold the column names, such as Name, St, Tk, Ps and Sh\n"},
     });
 }

@@ -237,22 +237,33 @@ TEST(RosterOutputFile, StandardOutputOntoTheRosterIsRefused)
 {
     if (e2e::windows_program())
         GTEST_SKIP() << "the standard handles that Wine hands a program tell no file identity";
-    e2e::scratch_dir dir;
-    dir.write("club.txt", three_players);
-    for (const char* name : {"club", "club.txt"}) {
-        SCOPED_TRACE(name);
+    // As `>` leaves it, emptied, and as `>>` leaves it, whole.
+    const struct {
+        const char* name;
+        std::string roster;
+        std::string said;
+    } cases[] = {
+        {"club", "", ", which the shell has already emptied"},
+        {"club.txt", "", ", which the shell has already emptied"},
+        {"club", three_players, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + (" holding " + std::to_string(c.roster.size()) + " bytes"));
+        e2e::scratch_dir dir;
+        dir.write("club.txt", c.roster);
         e2e::run_options options;
         options.program = "teamsheet-roster";
-        options.args = {name};
+        options.args = {c.name};
         options.stdout_file = dir.path() + "/club.txt"; // opened without emptying it
         run_result r = dir.run(options);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_TRUE(e2e::same_bytes(
-            expect_text("teamsheet-roster: standard output is club.txt itself, which the shell "
-                        "has already emptied; to tidy a roster in place use: teamsheet-roster -o "
-                        "club.txt club\n"),
-            r.err));
-        EXPECT_TRUE(e2e::same_files({{"club.txt", three_players}}, dir.snapshot()));
+        EXPECT_TRUE(e2e::same_bytes(expect_text("teamsheet-roster: standard output is club.txt "
+                                                "itself" +
+                                                c.said +
+                                                "; to tidy a roster in place use: "
+                                                "teamsheet-roster -o club.txt club\n"),
+                                    r.err));
+        EXPECT_TRUE(e2e::same_files({{"club.txt", c.roster}}, dir.snapshot()));
     }
 }
 

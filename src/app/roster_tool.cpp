@@ -196,12 +196,16 @@ int run_roster_tool(int argc, char** argv)
         return fail_errno("cannot open", filename, errno);
     // `teamsheet-roster riverside > riverside.txt` has lost the roster before
     // the command starts; saying so is all that is left to do.
+    // With >> or <> the roster is still whole, and the message says only
+    // what to do.
     if (command.output == nullptr && same_file(stdout, roster)) {
+        bool emptied = std::fgetc(roster) == EOF;
         std::fclose(roster);
         std::fprintf(stderr,
-                     "%s: standard output is %s itself, which the shell has already emptied; to "
-                     "tidy a roster in place use: %s -o %s %s\n",
-                     program, filename, program, filename, rostername);
+                     "%s: standard output is %s itself%s; to tidy a roster in place use: "
+                     "%s -o %s %s\n",
+                     program, filename, emptied ? ", which the shell has already emptied" : "",
+                     program, filename, rostername);
         return 1;
     }
 

@@ -301,43 +301,6 @@ void add_at(roster_pass& pass, int64_t line, finding_level level, bool drops_dat
     add(pass, line, level, line, drops_data, std::move(text));
 }
 
-// Words on the line that begins at `start`, split as the line reader splits
-// them; past the 31st the reader keeps no count. Leaves the stream at the
-// next line, where the line reader would have left it. Gives -1 when the
-// stream cannot go back.
-int64_t count_words(std::FILE* stream, long start, bool at_file_start)
-{
-    if (start < 0 || std::fseek(stream, start, SEEK_SET) != 0)
-        return -1;
-    if (at_file_start) {
-        static const int mark[] = {0xEF, 0xBB, 0xBF};
-        bool is_mark = true;
-        for (int m : mark)
-            is_mark = is_mark && std::getc(stream) == m;
-        if (!is_mark && std::fseek(stream, start, SEEK_SET) != 0)
-            return -1;
-    }
-    int64_t words = 0;
-    bool in_word = false;
-    for (int c = std::getc(stream); c != EOF && c != '\n'; c = std::getc(stream)) {
-        bool white = is_white_space(c);
-        if (!white && !in_word)
-            words++;
-        in_word = !white;
-    }
-    return words;
-}
-
-// The words of a line the line reader cut at 31: counted again when the
-// stream can go back, else the 31 it kept.
-int64_t words_on_line(std::FILE* stream, long start, bool at_file_start, const token_line& line)
-{
-    if (line.count < max_line_tokens)
-        return line.count;
-    int64_t words = count_words(stream, start, at_file_start);
-    return words < line.count ? line.count : words;
-}
-
 void check_separated(roster_pass& pass, int64_t line_number, const line_words& words,
                      const token_line& line)
 {
@@ -419,8 +382,9 @@ void check_header(roster_pass& pass, const line_words& words, const token_line& 
                    " words; the reader takes the first 31 as column names, so the columns "
                    "after the 31st are not read");
     }
+    // No value of any row is read: the tidier writes rows of nothing.
     if (line.count == 0) {
-        add_at(pass, 1, finding_level::error, false,
+        add_at(pass, 1, finding_level::error, true,
                "the first line is blank, so no column is read; the first line must hold the "
                "column names, such as Name, St, Tk, Ps and Sh");
         return;
@@ -636,20 +600,20 @@ void note_left_out(roster_pass& pass, int64_t line_number, const player& p)
            who(p) + " is left out of selection: " + because);
 }
 
-void check_player_row(roster_pass& pass, std::FILE* stream, long start, int64_t line_number,
-                      const line_words& words, const token_line& line)
+void check_player_row(roster_pass& pass, int64_t line_number, const line_words& words,
+                      const token_line& line)
 {
     int index = ++pass.players_seen;
     pass.player_line[index] = line_number;
     const player& p = pass.facts->table[index];
-    check_row_length(pass, line_number, words_on_line(stream, start, false, line), line.count);
+    check_row_length(pass, line_number, line.words, line.count);
     check_values(pass, line_number, p, words, line);
     check_same_name(pass, index, line_number);
     note_left_out(pass, line_number, p);
 }
 
-void check_row(roster_pass& pass, std::FILE* stream, long start, int64_t line_number,
-               const line_words& words, const token_line& line)
+void check_row(roster_pass& pass, int64_t line_number, const line_words& words,
+               const token_line& line)
 {
     // The run stops reading at its 50th player; later rows only count.
     if (pass.players_seen >= max_run_players) {
@@ -664,7 +628,7 @@ void check_row(roster_pass& pass, std::FILE* stream, long start, int64_t line_nu
         check_short_row(pass, line_number, words, line);
         return;
     }
-    check_player_row(pass, stream, start, line_number, words, line);
+    check_player_row(pass, line_number, words, line);
 }
 
 // After the last line.
@@ -738,20 +702,17 @@ int pass_over_lines(roster_pass& pass, std::FILE* stream)
 {
     line_words words;
     token_line line;
-    long start = std::ftell(stream);
     if (!read_token_line(stream, &words[0][0], max_line_tokens, word_width, &line, true))
         return !std::ferror(stream);
     pass.has_line = true;
-    check_header(pass, words, line, words_on_line(stream, start, true, line));
+    check_header(pass, words, line, line.words);
     if (!read_token_line(stream, &words[0][0], max_line_tokens, word_width, &line, false))
         return !std::ferror(stream);
     check_separator(pass, words, line);
     for (int64_t line_number = separator_line + 1;; line_number++) {
-        // Only rows that may be looked at again need their start.
-        start = pass.players_seen < max_run_players ? std::ftell(stream) : -1;
         if (!read_token_line(stream, &words[0][0], max_line_tokens, word_width, &line, false))
             break;
-        check_row(pass, stream, start, line_number, words, line);
+        check_row(pass, line_number, words, line);
     }
     return !std::ferror(stream);
 }

@@ -38,6 +38,7 @@ constexpr int max_line_tokens = 31;
 // What read_token_line found on one line.
 struct token_line {
     int count;                            // tokens kept, at most the reader's limit
+    int64_t words;                        // every token of the line, kept or not
     int64_t length;                       // characters before the line end, a final CR not counted
     int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
 };

@@ -53,6 +53,7 @@ void feed(splitter& s, int c)
     if (!s.in_token) {
         s.in_token = true;
         s.token_chars = 0;
+        s.line->words++;
         s.keeping = s.line->count < s.max_tokens;
         if (s.keeping)
             s.line->count++;
@@ -94,6 +95,7 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
     if (max_tokens > max_line_tokens)
         max_tokens = max_line_tokens;
     line->count = 0;
+    line->words = 0;
     line->length = 0;
     for (int i = 0; i < max_tokens; i++) {
         tokens[static_cast<std::ptrdiff_t>(i) * width] = '\0';
