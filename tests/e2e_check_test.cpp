@@ -5,8 +5,12 @@
 #include "e2e_riverside.h"
 
 #include <cctype>
+
+#include <fcntl.h>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -410,6 +414,29 @@ TEST_F(Check, HostileFilesGiveAReportOrAClearError)
                               : "teamsheet-check: cannot read riversidesht.txt: Is a directory\n"
                                 "teamsheet-check: cannot read folder.txt: Is a directory\n"));
     EXPECT_TRUE(e2e::same_bytes(good.out, r.out));
+}
+
+// A roster that is a pipe, such as one fed by a script: the check reads a
+// roster twice, so it refuses one it cannot go back in.
+TEST_F(Check, ARosterThatIsAPipeIsNoCheck)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "named pipes are a POSIX matter";
+    const std::string fifo = dir.path() + "/piped.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for reading and writing here, the pipe has a writer, so
+    // the program's open does not wait for one.
+    int held = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    // Run without check(), whose look at the folder would read the pipe.
+    e2e::run_options options;
+    options.program = "teamsheet-check";
+    options.args = {"piped"};
+    run_result r = dir.run(options);
+    close(held);
+    EXPECT_TRUE(ended(r, 2, "teamsheet-check: cannot read piped.txt: it is not a regular file\n"));
+    EXPECT_EQ(r.out, "");
+    dir.remove("piped.txt"); // the look at what the check left would wait on it
 }
 
 TEST_F(Check, AReportThatCannotBeWrittenFails)

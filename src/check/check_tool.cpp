@@ -128,6 +128,15 @@ int check_club(const char* name, const check_settings& settings)
     std::FILE* roster = std::fopen(roster_name, "r");
     if (roster == nullptr)
         return cannot("cannot open", roster_name, errno);
+    // The check reads the roster more than once: a pipe would pass for an
+    // empty file the second time.
+    if (std::fseek(roster, 0, SEEK_END) != 0 || std::fseek(roster, 0, SEEK_SET) != 0) {
+        std::fclose(roster);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program,
+                     roster_name);
+        return status_unchecked;
+    }
     roster_facts facts{};
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
