@@ -223,6 +223,19 @@ TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)
               "one blank and a player's name\n");
 }
 
+// A sheet saved again as "Unicode" text: one finding says why, not one a line.
+TEST(CheckSheet, AWideEncodingIsOneFinding)
+{
+    std::string wide("\xFF\xFE", 2);
+    for (char c : fixture::worked_example_sheet('D')) {
+        wide += c;
+        wide += '\0';
+    }
+    EXPECT_EQ(listed(check_text(wide)),
+              "0: error: the file is UTF-16 text (little-endian, with a byte-order mark), which a "
+              "run never writes; save the sheet as plain text (ASCII or UTF-8)\n");
+}
+
 TEST(CheckSheet, SettingsOfTheRunDecide)
 {
     check_settings settings = defaults;

@@ -43,6 +43,11 @@ struct check_settings {
 // process's environment, as they do in a run's.
 check_settings take_run_settings();
 
+// What the first bytes of a file say when it is UTF-16 or UTF-32 text, to
+// follow "the file " (such as "is UTF-16 text (little-endian, with a
+// byte-order mark)"), or an empty text when they say nothing of the kind.
+std::string wide_encoding(const unsigned char* bytes, std::size_t size);
+
 // What the roster check learnt that the sheet check needs.
 struct roster_facts {
     int num_players;                     // players a run reads, at most 50

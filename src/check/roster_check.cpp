@@ -231,6 +231,8 @@ bool wide_pattern(const unsigned char* bytes, std::size_t size, std::size_t widt
     return true;
 }
 
+} // namespace
+
 // What the first bytes say of a UTF-16 or UTF-32 file, or empty when they
 // say nothing of one.
 std::string wide_encoding(const unsigned char* b, std::size_t n)
@@ -253,6 +255,8 @@ std::string wide_encoding(const unsigned char* b, std::size_t n)
         return "looks like UTF-16 text (big-endian, without a byte-order mark)";
     return std::string();
 }
+
+namespace {
 
 // The pass over the lines.
 

@@ -622,6 +622,21 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
         s.name_lines[slot] = 0;
     }
 
+    // A sheet saved as "Unicode" text fails on every line; one finding says why.
+    unsigned char first_bytes[32];
+    std::size_t n = std::fread(first_bytes, 1, sizeof first_bytes, sheet);
+    if (std::ferror(sheet))
+        return 0;
+    std::string wide = wide_encoding(first_bytes, n);
+    if (!wide.empty()) {
+        findings->push_back({finding_level::error, 0, false,
+                             "the file " + wide +
+                                 ", which a run never writes; save the sheet as plain text "
+                                 "(ASCII or UTF-8)"});
+        return 1;
+    }
+    std::rewind(sheet);
+
     late_tally tally{};
     for (;;) {
         read_result got = read_sheet_line(sheet, &line);
