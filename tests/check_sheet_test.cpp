@@ -155,7 +155,9 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "blank and a player's name\n"},
         {6, "DF ", "6: error: no player in slot 3; name one after DF\n"},
         {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
-        {7, "DF Dale", "7: error: player 'Dale' is named twice: first on line 5\n"},
+        {7, "DF Dale",
+         "5: error: player 'Dale' is named again on line 7\n"
+         "7: error: player 'Dale' is named twice: first on line 5\n"},
         {6, "DF Cole", "6: error: player 'Cole' cannot play: injured (Inj 2)\n"},
         {14, "FW Reed", "14: error: player 'Reed' cannot play: suspended (Sus 1)\n"},
         {9, "MF Lane", "9: warning: player 'Lane' has Fit 59, below Fit_ZELL 60, the default\n"},

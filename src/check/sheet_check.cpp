@@ -3,6 +3,7 @@
 // roster's facts and from the league vocabulary under the run's settings.
 #include "check/check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -334,11 +335,20 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         return;
     }
     for (int other = 1; other < slot; other++) {
-        if (name == s.names[other]) {
-            error(s, "player " + shown(name) + " is named twice: first on line " +
-                         std::to_string(s.name_lines[other]));
-            return;
-        }
+        if (name != s.names[other])
+            continue;
+        // Either line may be the one edited, so both say it; the earlier
+        // one's finding goes after the others of its line.
+        const int64_t first = s.name_lines[other];
+        auto after_first = std::find_if(s.findings->begin(), s.findings->end(),
+                                        [first](const finding& f) { return f.line > first; });
+        s.findings->insert(
+            after_first,
+            finding{finding_level::error, first, false,
+                    "player " + shown(name) + " is named again on line " + std::to_string(s.line)});
+        error(s,
+              "player " + shown(name) + " is named twice: first on line " + std::to_string(first));
+        return;
     }
     int row = roster_row(s, name.c_str());
     if (row == 0) {
