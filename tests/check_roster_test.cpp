@@ -357,6 +357,14 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
     EXPECT_NE(report.find("(out: 1 through Fit below Fit_ZELL 60, the default)\n"),
               std::string::npos)
         << report;
+    // With Fit_ZELL 0 a Fit of 0 passes the threshold, yet skill times Fit
+    // is 0: the Fit is the cause, not the skill.
+    check_settings low = defaults;
+    low.fit_zell = {0, setting_source::environment};
+    report = report_of(with_line(squad(), 3, row("Adams", "0")), low);
+    EXPECT_NE(report.find("(out: 1 through a Fit of 0, which leaves no value to pick by)\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)

@@ -100,6 +100,7 @@ struct pick_counts {
     int injured;
     int suspended;
     int unfit;
+    int no_fitness; // a Fit of 0 (or less, with Fit_ZELL as low): skill times Fit is 0
     int pickable;
     int nameless;            // pickable, but a slot of theirs shows no name
     int no_skill[num_codes]; // by position code
@@ -120,6 +121,10 @@ pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
         }
         if (facts.fitness_mode && p.Fit < fit_min) {
             counts.unfit++;
+            continue;
+        }
+        if (facts.fitness_mode && p.Fit <= 0) {
+            counts.no_fitness++;
             continue;
         }
         counts.pickable++;
@@ -147,6 +152,10 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
     if (counts.unfit > 0) {
         out_through.push_back(std::to_string(counts.unfit) + " through Fit below " +
                               fit_zell_text(settings.fit_zell));
+    }
+    if (counts.no_fitness > 0) {
+        out_through.push_back(std::to_string(counts.no_fitness) +
+                              " through a Fit of 0, which leaves no value to pick by");
     }
     std::string text = out_through.empty()
                            ? "all " + count_of(facts.num_players, "player") +
