@@ -177,8 +177,9 @@ TEST(RosterOutputFile, TidiesTheRosterInPlace)
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(
         e2e::same_files({{"club.txt", expect_text(header + adams + cole)}}, dir.snapshot()));
-    if (!e2e::windows_program())
+    if (!e2e::windows_program()) {
         EXPECT_EQ(fs::status(roster).permissions() & fs::perms::all, shared);
+    }
 }
 
 TEST(RosterOutputFile, AFailedWriteLeavesTheOldFileWhole)

@@ -43,10 +43,12 @@ struct check_settings {
 // process's environment, as they do in a run's.
 check_settings take_run_settings();
 
-// What the first bytes of a file say when it is UTF-16 or UTF-32 text, to
-// follow "the file " (such as "is UTF-16 text (little-endian, with a
-// byte-order mark)"), or an empty text when they say nothing of the kind.
-std::string wide_encoding(const unsigned char* bytes, std::size_t size);
+// Reads the first bytes of `stream` and goes back to its start; puts into
+// `what` what they say when the file is UTF-16 or UTF-32 text, to follow
+// "the file " (such as "is UTF-16 text (little-endian, with a byte-order
+// mark)"), or an empty text when they say nothing of the kind. Gives 0 on a
+// read error, 1 otherwise.
+int read_wide_encoding(std::FILE* stream, std::string* what);
 
 // What the roster check learnt that the sheet check needs.
 struct roster_facts {

@@ -231,8 +231,6 @@ bool wide_pattern(const unsigned char* bytes, std::size_t size, std::size_t widt
     return true;
 }
 
-} // namespace
-
 // What the first bytes say of a UTF-16 or UTF-32 file, or empty when they
 // say nothing of one.
 std::string wide_encoding(const unsigned char* bytes, std::size_t size)
@@ -256,6 +254,20 @@ std::string wide_encoding(const unsigned char* bytes, std::size_t size)
     if (wide_pattern(b, n, 2, 1))
         return "looks like UTF-16 text (big-endian, without a byte-order mark)";
     return std::string();
+}
+
+} // namespace
+
+int read_wide_encoding(std::FILE* stream, std::string* what)
+{
+    std::rewind(stream);
+    unsigned char first_bytes[32];
+    std::size_t n = std::fread(first_bytes, 1, sizeof first_bytes, stream);
+    if (std::ferror(stream))
+        return 0;
+    std::rewind(stream);
+    *what = wide_encoding(first_bytes, n);
+    return 1;
 }
 
 namespace {
@@ -752,12 +764,9 @@ void hand_over(std::vector<pending>& found, finding_list* findings)
 int check_roster(std::FILE* roster, const char* /*file_name*/, const check_settings& settings,
                  roster_facts* facts, finding_list* findings)
 {
-    std::rewind(roster);
-    unsigned char first_bytes[32];
-    std::size_t n = std::fread(first_bytes, 1, sizeof first_bytes, roster);
-    if (std::ferror(roster) || !read_facts(roster, facts))
+    std::string wide;
+    if (!read_wide_encoding(roster, &wide) || !read_facts(roster, facts))
         return 0;
-    std::string wide = wide_encoding(first_bytes, n);
     if (!wide.empty()) {
         // Every other finding would be noise from the reader misreading it.
         // Nothing of such a file is carried as written, so the roster tool

@@ -633,11 +633,9 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
     }
 
     // A sheet saved as "Unicode" text fails on every line; one finding says why.
-    unsigned char first_bytes[32];
-    std::size_t n = std::fread(first_bytes, 1, sizeof first_bytes, sheet);
-    if (std::ferror(sheet))
+    std::string wide;
+    if (!read_wide_encoding(sheet, &wide))
         return 0;
-    std::string wide = wide_encoding(first_bytes, n);
     if (!wide.empty()) {
         findings->push_back({finding_level::error, 0, false,
                              "the file " + wide +
@@ -645,7 +643,6 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
                                  "(ASCII or UTF-8)"});
         return 1;
     }
-    std::rewind(sheet);
 
     late_tally tally{};
     for (;;) {
