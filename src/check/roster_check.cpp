@@ -283,6 +283,26 @@ struct pending {
 
 constexpr int64_t after_every_line = INT64_MAX;
 
+// A kind of finding said at most so many times; the rest are counted, and
+// one closing finding on the first line not said tells how many.
+struct capped_kind {
+    int said;
+    int64_t more;
+    int64_t first_unsaid;
+};
+
+// Whether a finding of the kind on `line_number` is still said.
+bool within_cap(capped_kind& kind, int64_t line_number, int cap)
+{
+    if (kind.said < cap) {
+        kind.said++;
+        return true;
+    }
+    if (kind.more++ == 0)
+        kind.first_unsaid = line_number;
+    return false;
+}
+
 // What the pass learns on its way through the file.
 struct roster_pass {
     const check_settings* settings;
@@ -298,12 +318,8 @@ struct roster_pass {
 
     int players_seen;                           // player rows met, at most max_run_players
     int64_t player_line[last_player_index + 1]; // file line of each player read
-    int short_rows_said;
-    int64_t more_short_rows;
-    int64_t first_unsaid_short_row;
-    int notes_said;
-    int64_t more_left_out;
-    int64_t first_unsaid_left_out;
+    capped_kind short_rows;
+    capped_kind left_out;
     int64_t rows_past_limit;
     int64_t first_row_past_limit;
 };
@@ -453,12 +469,8 @@ void check_separator(roster_pass& pass, const line_words& words, const token_lin
 void check_short_row(roster_pass& pass, int64_t line_number, const line_words& words,
                      const token_line& line)
 {
-    if (pass.short_rows_said >= most_short_rows) {
-        if (pass.more_short_rows++ == 0)
-            pass.first_unsaid_short_row = line_number;
+    if (!within_cap(pass.short_rows, line_number, most_short_rows))
         return;
-    }
-    pass.short_rows_said++;
     add_at(pass, line_number, finding_level::warning, true,
            "the line beginning " + quoted_word(words[0], line.full_length[0]) + " has " +
                number(line.count) + (line.count == 1 ? " word" : " words") +
@@ -608,12 +620,8 @@ void note_left_out(roster_pass& pass, int64_t line_number, const player& p)
     std::string because = left_out_because(pass, p);
     if (because.empty())
         return;
-    if (pass.notes_said >= most_notes) {
-        if (pass.more_left_out++ == 0)
-            pass.first_unsaid_left_out = line_number;
+    if (!within_cap(pass.left_out, line_number, most_notes))
         return;
-    }
-    pass.notes_said++;
     add_at(pass, line_number, finding_level::note, false,
            who(p) + " is left out of selection: " + because);
 }
@@ -687,14 +695,14 @@ void check_fit_agreement(roster_pass& pass)
 
 void finish_pass(roster_pass& pass)
 {
-    if (pass.more_short_rows > 0) {
-        add_at(pass, pass.first_unsaid_short_row, finding_level::warning, true,
-               "this line and " + number(pass.more_short_rows - 1) +
+    if (pass.short_rows.more > 0) {
+        add_at(pass, pass.short_rows.first_unsaid, finding_level::warning, true,
+               "this line and " + number(pass.short_rows.more - 1) +
                    " more lines of 1 to 18 words after it are not read as players either");
     }
-    if (pass.more_left_out > 0) {
-        add_at(pass, pass.first_unsaid_left_out, finding_level::note, false,
-               "from this line on, " + number(pass.more_left_out) +
+    if (pass.left_out.more > 0) {
+        add_at(pass, pass.left_out.first_unsaid, finding_level::note, false,
+               "from this line on, " + number(pass.left_out.more) +
                    " more players are left out of selection");
     }
     if (pass.rows_past_limit > 0) {
