@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 #include "program_tables.h" // reset_program_tables, shared with the unit tests
 #include "roster/roster.h"

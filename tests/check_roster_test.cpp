@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "check/check.h"
 #include "unit_support.h"
 

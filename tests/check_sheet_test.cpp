@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "check/check.h"
 #include "league/league.h"
 #include "roster/roster.h"

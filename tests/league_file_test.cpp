@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 #include "unit_support.h"
 

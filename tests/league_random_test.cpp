@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 
 namespace {

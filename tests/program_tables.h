@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"

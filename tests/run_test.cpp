@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 #include "unit_support.h"
 #include "worked_example.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"

@@ -1,4 +1,5 @@
-// Entries of the programs: what each main() calls, and the clock it hands in.
+// Entries of the programs (what each main() calls) and what only the
+// programs use: the companions' roster names and the run's settings.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,29 @@
 // the exit code: 0 when written, 1 after a message on standard error.
 int run_roster_tool(int argc, char** argv);
 
-// Seconds since 1970-01-01 00:00 UTC, reduced to their low 32 bits.
-uint32_t clock_seconds();
+// The teamsheet-check command for the command line of `main`; gives the exit
+// code: 0 without errors, 1 when a club has one, 2 when a check could not be made.
+int run_check_tool(int argc, char** argv);
+
+// Takes a roster name given to a companion command into `rostername` (of
+// rostername_size bytes), without a trailing ".txt". Gives 0 when it is
+// longer than max_roster_name, 1 otherwise.
+int take_roster_name(const char* name, char* rostername);
+
+// The three settings a run reads after league.dat is loaded.
+struct run_settings {
+    int32_t fit_min;   // Fit_ZELL, 60 when absent
+    int32_t tactic_7;  // Tactic_7, 0 when absent
+    int32_t num_bench; // Bench_Size, 5 when absent, brought into 0..11
+};
+
+// Reads Fit_ZELL, Tactic_7 and Bench_Size from the environment as the run
+// takes them.
+run_settings read_run_settings();
+
+struct check_settings;
+
+// Takes the three settings as the run does: the environment, then league.dat
+// of the working directory loaded over it, and where each came from. The
+// entries stay in this process's environment, as they do in a run's.
+check_settings take_run_settings();

@@ -1,5 +1,5 @@
 // Entry of teamsheet-check: reports what a run would make of a club's files.
-#include "check/check.h"
+#include "app/app.h"
 
 int main(int argc, char** argv)
 {

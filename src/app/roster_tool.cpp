@@ -3,7 +3,7 @@
 // through a temporary file onto the file of -o; says on standard error what
 // the reader does not carry as written.
 #include "app/app.h"
-#include "app/run_control.h"
+#include "base/base.h"
 
 #include <cerrno>
 #include <cstring>

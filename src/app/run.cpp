@@ -2,7 +2,7 @@
 // or the console dialogue, reads the settings, league.dat and the roster,
 // draws and selects the team and writes the sheet.
 #include "app/app.h"
-#include "app/run_control.h"
+#include "base/base.h"
 
 #include <cstring>
 

@@ -38,11 +38,6 @@ struct check_settings {
     run_setting bench_size;
 };
 
-// Takes the three settings as the run does: the environment, then league.dat
-// of the working directory loaded over it. The entries stay in this
-// process's environment, as they do in a run's.
-check_settings take_run_settings();
-
 // Reads the first bytes of `stream` and goes back to its start; puts into
 // `what` what they say when the file is UTF-16 or UTF-32 text, to follow
 // "the file " (such as "is UTF-16 text (little-endian, with a byte-order
@@ -80,7 +75,3 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
 // Writes `f` as one line, "FILE:LINE: LEVEL: TEXT" ("FILE: LEVEL: TEXT" for
 // line 0), after `prefix` (such as "teamsheet-roster: ", or "").
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f);
-
-// The teamsheet-check command for the command line of `main`; gives the exit
-// code: 0 without errors, 1 when a club has one, 2 when a check could not be made.
-int run_check_tool(int argc, char** argv);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/base.h"
 #include "league/league.h"
 #include "selection/selection.h"
 

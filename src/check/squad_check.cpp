@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/base.h"
 #include "league/league.h"
 #include "selection/selection.h"
 

@@ -1,6 +1,6 @@
 // League configuration and shared helpers: loading league.dat into the
-// environment, the bounded text handling that every reader shares, checks of
-// the league vocabulary, bounded random draws and a player's strongest skill.
+// environment, checks of the league vocabulary, bounded random draws and a
+// player's strongest skill.
 #pragma once
 
 #include <cstddef>
@@ -23,33 +23,6 @@ void load_league_file();
 // the environment. Gives 0 when the stream failed before its first line, 1
 // otherwise; a read error after that ends the entries like the end of file.
 int load_league_entries(std::FILE* stream);
-
-// Copies `src` into `dst` of `size` bytes, always terminated; gives 1 when the
-// whole text fitted, 0 when it was cut.
-int copy_text(char* dst, std::size_t size, const char* src);
-
-// Characters of the text field of `size` bytes up to its terminator, or
-// size - 1 when the field has none.
-std::size_t field_length(const char* field, std::size_t size);
-
-// Most tokens a line reader keeps of one line.
-constexpr int max_line_tokens = 31;
-
-// What read_token_line found on one line.
-struct token_line {
-    int count;                            // tokens kept, at most the reader's limit
-    int64_t words;                        // every token of the line, kept or not
-    int64_t length;                       // characters before the line end, a final CR not counted
-    int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
-};
-
-// Reads one line of `stream` up to its line feed, however long, splitting it
-// at white space. The first `max_tokens` tokens go into `tokens`, `width`
-// bytes a slot, each cut to fit and terminated; the rest are dropped. With
-// `at_file_start` a UTF-8 byte-order mark in front of the line is skipped.
-// Gives 1 for a line, 0 at the end of input or on a read error.
-int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
-                    bool at_file_start);
 
 // Settings of the league vocabulary; the run sets each before anything reads it.
 extern int32_t tactic_7;           // 1 lets the tactic draw pick "E"; non-zero makes "E" valid

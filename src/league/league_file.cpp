@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/run_control.h"
+#include "base/base.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // chance in ten-thousandths. Each draw moves the one generator of the run on.
 #include "league/league.h"
 
-#include "app/run_control.h"
+#include "base/base.h"
 
 namespace {
 

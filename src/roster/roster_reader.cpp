@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/run_control.h"
-#include "league/league.h"
+#include "base/base.h"
 
 player players[last_player_index + 1];
 

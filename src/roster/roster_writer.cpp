@@ -5,7 +5,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "league/league.h"
+#include "base/base.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // formation counts and the position codes of team_slots 1 to 16.
 #include "selection/selection.h"
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "league/league.h"
 
 char tact[2];

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/base.h"
 #include "league/league.h"
 #include "roster/roster.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/run_control.h"
+#include "base/base.h"
 #include "selection/selection.h"
 
 namespace {

@@ -1,10 +1,8 @@
 // Bounded text handling shared by the readers of rosters and league.dat:
 // a terminating copy and a line reader that never cuts a line in two.
-#include "league/league.h"
+#include "base/base.h"
 
 #include <cstring>
-
-#include "app/run_control.h"
 
 int copy_text(char* dst, std::size_t size, const char* src)
 {

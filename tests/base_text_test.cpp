@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "league/league.h"
+#include "base/base.h"
 #include "unit_support.h"
 
 namespace {

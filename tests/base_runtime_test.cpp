@@ -1,4 +1,4 @@
-// Run control's own pieces: the generator with pinned seeds and the decimal
+// The runtime's own pieces: the generator with pinned seeds and the decimal
 // conversion of settings, options and roster values.
 #include <climits>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_control.h"
+#include "base/base.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The teamsheet-check command: checks each club's roster and, when there is
 // one, its team sheet as a run in the working directory would see them, and
 // prints every finding on standard output. It writes no file.
-#include "check/check.h"
+#include "app/app.h"
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "app/run_control.h"
+#include "base/base.h"
+#include "check/check.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 // an environment entry, publishing a finished file in one step, telling
 // whether two streams are one file, and the clock.
 // The only place where Windows and POSIX systems are told apart.
-#include "app/app.h"
-#include "app/run_control.h"
+#include "base/base.h"
 
 #include <cerrno>
 #include <cstdlib>

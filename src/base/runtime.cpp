@@ -1,8 +1,8 @@
 // The run's pseudo-random generator, the white-space test, the decimal
 // conversion, the settings reader, the console's word and Enter, the
-// companions' roster names, the --version text and finish_run: the pieces of
-// run control that every other part uses. Holds prompt_to_finish.
-#include "app/run_control.h"
+// --version text and finish_run: the runtime that every other part uses.
+// Holds prompt_to_finish.
+#include "base/base.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,19 +24,6 @@ int32_t random_next()
 {
     random_state = random_state * 214013u + 2531011u; // unsigned: wraps modulo 2^32
     return static_cast<int32_t>((random_state >> 16) & 32767u);
-}
-
-int take_roster_name(const char* name, char* rostername)
-{
-    std::size_t length = std::strlen(name);
-    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
-    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
-        length -= suffix_length;
-    if (length > static_cast<std::size_t>(max_roster_name))
-        return 0;
-    std::memcpy(rostername, name, length);
-    rostername[length] = '\0';
-    return 1;
 }
 
 int is_white_space(int c)
@@ -109,16 +96,6 @@ void wait_for_enter()
     std::fputs("\nPress Enter.", stdout);
     std::fflush(stdout);
     std::getchar(); // any character, or the end of input, ends the wait
-}
-
-run_settings read_run_settings()
-{
-    run_settings settings{};
-    settings.fit_min = read_setting("Fit_ZELL", 60);
-    settings.tactic_7 = read_setting("Tactic_7", 0);
-    int32_t bench = read_setting("Bench_Size", 5);
-    settings.num_bench = bench < 0 ? 0 : bench > 11 ? 11 : bench;
-    return settings;
 }
 
 void finish_run(int32_t code)

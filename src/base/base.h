@@ -1,9 +1,9 @@
-// What run control offers the other modules: prompt_to_finish, the limits of
-// file names, the run's generator, the white-space test and the decimal
-// conversion, the settings reader, the console's word and Enter, the
-// companions' roster names, the few calls into the operating system
-// (environment, temporary files, same-file test, SIGXFSZ), the --version
-// text and finish_run, the one way a run ends.
+// The runtime every module stands on: prompt_to_finish, the limits of file
+// names, the run's generator, the white-space test and the decimal
+// conversion, bounded text and the line reader, the console's word and
+// Enter, the few calls into the operating system (environment, temporary
+// files, same-file test, SIGXFSZ, the clock), the --version text and
+// finish_run, the one way a run ends. It includes nothing of the project.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +25,6 @@ static_assert(max_roster_name + sizeof "sht.txt" <= filename_size, "a sheet's na
 constexpr std::size_t temp_name_size = 512;
 static_assert(filename_size + 48 <= temp_name_size, "a temporary name fits");
 
-// Takes a roster name given to a companion command into `rostername` (of
-// rostername_size bytes), without a trailing ".txt". Gives 0 when it is
-// longer than max_roster_name, 1 otherwise.
-int take_roster_name(const char* name, char* rostername);
-
 // Sets the generator's state to the seed.
 void random_seed(uint32_t seed);
 // Steps the generator and gives its next value, 0 to 32767.
@@ -43,20 +38,36 @@ int is_white_space(int c);
 // 0 without digits, saturated at the signed 32-bit limits.
 int32_t to_int32(const char* text);
 
+// Copies `src` into `dst` of `size` bytes, always terminated; gives 1 when the
+// whole text fitted, 0 when it was cut.
+int copy_text(char* dst, std::size_t size, const char* src);
+
+// Characters of the text field of `size` bytes up to its terminator, or
+// size - 1 when the field has none.
+std::size_t field_length(const char* field, std::size_t size);
+
+// Most tokens a line reader keeps of one line.
+constexpr int max_line_tokens = 31;
+
+// What read_token_line found on one line.
+struct token_line {
+    int count;                            // tokens kept, at most the reader's limit
+    int64_t words;                        // every token of the line, kept or not
+    int64_t length;                       // characters before the line end, a final CR not counted
+    int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
+};
+
+// Reads one line of `stream` up to its line feed, however long, splitting it
+// at white space. The first `max_tokens` tokens go into `tokens`, `width`
+// bytes a slot, each cut to fit and terminated; the rest are dropped. With
+// `at_file_start` a UTF-8 byte-order mark in front of the line is skipped.
+// Gives 1 for a line, 0 at the end of input or on a read error.
+int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
+                    bool at_file_start);
+
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);
-
-// The three settings a run reads after league.dat is loaded.
-struct run_settings {
-    int32_t fit_min;   // Fit_ZELL, 60 when absent
-    int32_t tactic_7;  // Tactic_7, 0 when absent
-    int32_t num_bench; // Bench_Size, 5 when absent, brought into 0..11
-};
-
-// Reads Fit_ZELL, Tactic_7 and Bench_Size from the environment as the run
-// takes them.
-run_settings read_run_settings();
 
 // Removes the variable `name` from the process environment, if it is there.
 void remove_environment(const char* name);
@@ -95,6 +106,9 @@ int read_word(char* word, std::size_t size, bool* too_long, bool* found);
 // Prints "\nPress Enter." and waits for one character of standard input; the
 // end of input ends the wait too.
 void wait_for_enter();
+
+// Seconds since 1970-01-01 00:00 UTC, reduced to their low 32 bits.
+uint32_t clock_seconds();
 
 // Ends the run with `code` after the optional Press Enter wait.
 [[noreturn]] void finish_run(int32_t code);

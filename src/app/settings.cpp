@@ -1,0 +1,95 @@
+// What only the programs use: the companions' roster names, and the settings
+// as a run takes them, for the run itself and, with where each came from, for
+// the checker. Loads league.dat into this process's environment.
+#include "app/app.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/base.h"
+#include "check/check.h"
+#include "league/league.h"
+
+int take_roster_name(const char* name, char* rostername)
+{
+    std::size_t length = std::strlen(name);
+    constexpr std::size_t suffix_length = sizeof ".txt" - 1;
+    if (length >= suffix_length && std::strcmp(name + length - suffix_length, ".txt") == 0)
+        length -= suffix_length;
+    if (length > static_cast<std::size_t>(max_roster_name))
+        return 0;
+    std::memcpy(rostername, name, length);
+    rostername[length] = '\0';
+    return 1;
+}
+
+run_settings read_run_settings()
+{
+    run_settings settings{};
+    settings.fit_min = read_setting("Fit_ZELL", 60);
+    settings.tactic_7 = read_setting("Tactic_7", 0);
+    int32_t bench = read_setting("Bench_Size", 5);
+    settings.num_bench = bench < 0 ? 0 : bench > 11 ? 11 : bench;
+    return settings;
+}
+
+namespace {
+
+// A variable's text before the load; `present` tells an empty value from none.
+struct variable_copy {
+    bool present;
+    std::string text;
+};
+
+variable_copy copy_variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        return {false, std::string()};
+    return {true, std::string(value)};
+}
+
+const char* const setting_names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
+constexpr int num_settings = 3;
+
+// Loads league.dat with the three settings taken out of the environment, so
+// that what it sets is known whatever the environment held; the environment's
+// values of the rest are put back, and the run's values stand as a run has them.
+void load_league_alone(bool* from_league)
+{
+    variable_copy before[num_settings];
+    for (int i = 0; i < num_settings; i++) {
+        before[i] = copy_variable(setting_names[i]);
+        remove_environment(setting_names[i]);
+    }
+    load_league_settings();
+    for (int i = 0; i < num_settings; i++) {
+        from_league[i] = std::getenv(setting_names[i]) != nullptr;
+        if (from_league[i] || !before[i].present)
+            continue;
+        std::string entry = std::string(setting_names[i]) + "=" + before[i].text;
+        put_environment(entry.c_str());
+    }
+}
+
+setting_source source_of(const char* name, bool from_league)
+{
+    if (from_league)
+        return setting_source::league_file;
+    return std::getenv(name) != nullptr ? setting_source::environment : setting_source::built_in;
+}
+
+} // namespace
+
+check_settings take_run_settings()
+{
+    bool from_league[num_settings];
+    load_league_alone(from_league);
+    const run_settings run = read_run_settings();
+    check_settings settings{};
+    settings.fit_zell = {run.fit_min, source_of(setting_names[0], from_league[0])};
+    settings.tactic_7 = {run.tactic_7, source_of(setting_names[1], from_league[1])};
+    settings.bench_size = {run.num_bench, source_of(setting_names[2], from_league[2])};
+    return settings;
+}
