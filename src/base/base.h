@@ -46,6 +46,14 @@ int copy_text(char* dst, std::size_t size, const char* src);
 // size - 1 when the field has none.
 std::size_t field_length(const char* field, std::size_t size);
 
+// 1 when the texts are equal but for the letter case of A to Z, else 0.
+int same_ignoring_case(const char* a, const char* b);
+
+// 1 when one substitution, insertion or deletion of a character turns `a`
+// into `b`, letters compared ignoring their case when `ignore_case` is set;
+// 0 otherwise, also for equal texts.
+int one_edit_apart(const char* a, const char* b, bool ignore_case);
+
 // Most tokens a line reader keeps of one line.
 constexpr int max_line_tokens = 31;
 

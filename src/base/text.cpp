@@ -28,6 +28,55 @@ std::size_t field_length(const char* field, std::size_t size)
 
 namespace {
 
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_letter(char a, char b, bool ignore_case)
+{
+    return ignore_case ? folded(a) == folded(b) : a == b;
+}
+
+} // namespace
+
+int same_ignoring_case(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; a++, b++) {
+        if (folded(*a) != folded(*b))
+            return 0;
+    }
+    return *a == *b ? 1 : 0;
+}
+
+int one_edit_apart(const char* a, const char* b, bool ignore_case)
+{
+    std::size_t la = std::strlen(a);
+    std::size_t lb = std::strlen(b);
+    if (la > lb + 1 || lb > la + 1)
+        return 0;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int edits = 0;
+    while (i < la && j < lb) {
+        if (same_letter(a[i], b[j], ignore_case)) {
+            i++;
+            j++;
+            continue;
+        }
+        if (++edits > 1)
+            return 0;
+        if (la >= lb)
+            i++;
+        if (lb >= la)
+            j++;
+    }
+    edits += static_cast<int>((la - i) + (lb - j));
+    return edits == 1 ? 1 : 0;
+}
+
+namespace {
+
 // Splitting state of the line being read.
 struct splitter {
     char* tokens;

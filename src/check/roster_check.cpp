@@ -115,68 +115,14 @@ std::string who(const player& p)
     return p.Name[0] != '\0' ? player_named(p.Name) : std::string("the player on this line");
 }
 
-// Known names close to an unknown one.
-
-char folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_letter(char a, char b, bool ignore_case)
-{
-    return ignore_case ? folded(a) == folded(b) : a == b;
-}
-
-bool same_ignoring_case(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; a++, b++) {
-        if (folded(*a) != folded(*b))
-            return false;
-    }
-    return *a == *b;
-}
-
-// One substitution, insertion or deletion turns `a` into `b`.
-bool one_edit_apart(const char* a, const char* b, bool ignore_case)
-{
-    std::size_t la = std::strlen(a);
-    std::size_t lb = std::strlen(b);
-    if (la > lb + 1 || lb > la + 1)
-        return false;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    int edits = 0;
-    while (i < la && j < lb) {
-        if (same_letter(a[i], b[j], ignore_case)) {
-            i++;
-            j++;
-            continue;
-        }
-        if (++edits > 1)
-            return false;
-        if (la >= lb)
-            i++;
-        if (lb >= la)
-            j++;
-    }
-    edits += static_cast<int>((la - i) + (lb - j));
-    return edits == 1;
-}
-
-// Known names close to `word`: the same but for letter case, else one edit
-// away as written, else one edit away ignoring case.
+// Known column names close to an unknown one, as the roster module finds them.
 std::string suggestion(const char* word)
 {
+    int columns[num_known_columns];
+    int count = close_known_columns(word, columns);
     std::vector<std::string> names;
-    for (int tier = 0; tier < 3 && names.empty(); tier++) {
-        for (int column = 0; column < num_known_columns; column++) {
-            const char* name = known_column_name(column);
-            bool close = tier == 0 ? same_ignoring_case(word, name)
-                                   : one_edit_apart(word, name, tier == 2);
-            if (close)
-                names.push_back(quoted(name));
-        }
-    }
+    for (int i = 0; i < count; i++)
+        names.push_back(quoted(known_column_name(columns[i])));
     if (names.empty())
         return std::string();
     return "; did you mean " + listed(names, ", ", " or ", " or ", num_known_columns) + "?";

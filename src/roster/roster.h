@@ -60,6 +60,13 @@ const char* known_column_name(int column);
 // The index of the known column named `name`, or -1 when it names none.
 int find_known_column(const char* name) noexcept;
 
+// Known columns close to `word`, which names none: those equal to it but for
+// letter case; when there are none, those one edit away as written; when
+// there are none, those one edit away ignoring case. Puts their indexes into
+// `columns` (room for num_known_columns) in the reader's order and gives
+// their number, 0 when none is close.
+int close_known_columns(const char* word, int* columns);
+
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
 
