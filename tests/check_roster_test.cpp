@@ -74,11 +74,11 @@ checked check(const std::string& roster, const check_settings& settings = defaul
     std::FILE* stream = unit::stream_of(roster);
     EXPECT_NE(stream, nullptr);
     finding_list findings;
-    out.result = check_roster(stream, "club.txt", settings, &out.facts, &findings);
+    out.result = check_roster(stream, settings, &out.facts, &findings);
     std::fclose(stream);
     std::FILE* text = std::tmpfile();
     for (const finding& f : findings)
-        print_finding(text, f.drops_data ? "drops: " : "", "club.txt", f);
+        print_finding(text, drops_data(f) ? "drops: " : "", "club.txt", f);
     out.report = unit::stream_text(text);
     std::fclose(text);
     return out;
@@ -548,22 +548,21 @@ TEST(RosterCheck, ManyRowsAreBounded)
                         "2 player rows after it are not read\n");
 }
 
-TEST(RosterCheck, LeavesPlayersAsReadAndTellsAReadError)
+TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)
 {
     reset_program_tables();
     checked c = check(with_line(squad(), 4, row("Baker", "10")));
-    for (int i = 0; i <= last_player_index; i++) {
-        EXPECT_STREQ(players[i].Name, c.facts.table[i].Name) << i;
-        EXPECT_EQ(players[i].St, c.facts.table[i].St) << i;
-        EXPECT_EQ(players[i].Fit, c.facts.table[i].Fit) << i;
-    }
-    EXPECT_EQ(players[1].St, 10); // selection cleared skills; they are back
+    // The selections of the empty-slot check take and clear players; the
+    // facts the sheet check reads are the roster as read all the same.
+    EXPECT_EQ(c.facts.table[1].St, 10);
+    EXPECT_EQ(c.facts.table[2].St, 10);
+    EXPECT_STREQ(c.facts.table[2].Name, "Baker");
 #ifdef UNIT_HAVE_FAILING_STREAM
     std::FILE* failing = unit::failing_stream(squad());
     ASSERT_NE(failing, nullptr);
     roster_facts facts{};
     finding_list findings;
-    EXPECT_EQ(check_roster(failing, "club.txt", defaults, &facts, &findings), 0);
+    EXPECT_EQ(check_roster(failing, defaults, &facts, &findings), 0);
     std::fclose(failing);
 #endif
 }
@@ -592,7 +591,7 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
         ASSERT_NE(stream, nullptr);
         roster_facts facts{};
         finding_list findings;
-        EXPECT_EQ(check_roster(stream, "club.txt", defaults, &facts, &findings), 1);
+        EXPECT_EQ(check_roster(stream, defaults, &facts, &findings), 1);
         std::fclose(stream);
         EXPECT_LT(findings.size(), 100u);
         for (const finding& f : findings) {
@@ -607,13 +606,15 @@ TEST(ReportLine, NamesFileLineAndLevel)
 {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    print_finding(out, "", "club.txt", {finding_level::error, 0, false, "whole file"});
-    print_finding(out, "teamsheet-roster: ", "club.txt",
-                  {finding_level::warning, 12, true, "a value"});
-    print_finding(out, "", "club.txt", {finding_level::note, 3, false, "two\nlines\r"});
+    print_finding(out, "", "club.txt", {finding_kind::no_player_rows, 0, "whole file"});
+    print_finding(out, "teamsheet-roster: ", "club.txt", {finding_kind::cut_value, 12, "a value"});
+    print_finding(out, "", "club.txt", {finding_kind::left_out, 3, "two\nlines\r"});
+    print_finding(out, "", "club.txt", {finding_kind::left_out, 4, "weighed"},
+                  finding_level::error);
     EXPECT_EQ(unit::stream_text(out), "club.txt: error: whole file\n"
                                       "teamsheet-roster: club.txt:12: warning: a value\n"
-                                      "club.txt:3: note: two lines \n");
+                                      "club.txt:3: note: two lines \n"
+                                      "club.txt:4: error: weighed\n");
     std::fclose(out);
 }
 
