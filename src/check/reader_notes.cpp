@@ -174,6 +174,7 @@ void word_missing_values(const std::vector<const roster_note*>& notes, int heade
                          finding_list* findings)
 {
     std::vector<std::string> missing;
+    missing.reserve(notes.size());
     for (const roster_note* note : notes)
         missing.emplace_back(known_column_name(note->column));
     add(findings, finding_kind::missing_values, notes.front()->line,

@@ -315,6 +315,22 @@ void take_row(roster_notes* notes, int64_t line_number, const read_line& line, i
     }
 }
 
+// What a row after line 2 shows before its values are stored: the row of
+// player `index`, or no player at all when `index` is 0.
+void note_row(roster_notes* notes, bool* noted_separated, int64_t line_number,
+              const read_line& line, int index)
+{
+    note_separated(notes, noted_separated, line_number, line);
+    if (index == 0) {
+        if (line.shape.count > 0)
+            note_short_row(notes, line_number, line);
+        note_nul_bytes(notes, line_number, line, 0);
+        return;
+    }
+    notes->player_line[index] = line_number;
+    note_row_length(notes, line_number, line, index);
+}
+
 // After the last player taken, the rest of the file only counts.
 void count_rows_past_limit(std::FILE* stream, roster_notes* notes, int64_t line_number,
                            read_line& line)
@@ -373,20 +389,10 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
         player& p = table[index];
         set_absent_values(p);
         bool is_player = line.shape.count >= min_row_tokens;
-        if (notes != nullptr) {
-            note_separated(notes, &noted_separated, line_number, line);
-            if (line.shape.count > 0 && !is_player)
-                note_short_row(notes, line_number, line);
-            if (is_player) {
-                notes->player_line[index] = line_number;
-                note_row_length(notes, line_number, line, index);
-            }
-        }
-        if (!is_player) {
-            if (notes != nullptr)
-                note_nul_bytes(notes, line_number, line, 0);
+        if (notes != nullptr)
+            note_row(notes, &noted_separated, line_number, line, is_player ? index : 0);
+        if (!is_player)
             continue; // the next row takes the same index
-        }
         take_row(notes, line_number, line, index, header_column, header_count, p);
         if (notes != nullptr)
             note_nul_bytes(notes, line_number, line, index);
