@@ -275,6 +275,7 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
                        finding_list* findings)
 {
     const std::vector<roster_note>& list = notes.list;
+    const std::size_t first = findings->size();
     std::size_t at = 0;
     for (; at < list.size() && list[at].line == 1; at++) {
         if (list[at].kind == roster_note_kind::separated_line)
@@ -312,4 +313,7 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
             "this line and " + number(more_short_rows - 1) + " more lines of 1 to " +
                 number(min_row_tokens - 1) + " words after it are not read as players either");
     }
+    // The count of short rows stands on its own line, among the others.
+    std::stable_sort(findings->begin() + static_cast<std::ptrdiff_t>(first), findings->end(),
+                     [](const finding& a, const finding& b) { return a.line < b.line; });
 }
