@@ -329,14 +329,20 @@ TEST(RosterCheck, HeaderOfMoreThan31Words)
 
 TEST(RosterCheck, IssueRostersNameTheirCause)
 {
-    // Lower-case column names: no column is read at all.
+    // Lower-case column names: no column is read at all, for one cause.
     std::string lower = with_line(squad(), 1,
                                   "name age nat st tk ps sh ag kab tab pab sab gam sav ktk kps "
                                   "sht gls ass dp inj sus fit\n");
     std::string report = report_of(lower);
-    EXPECT_NE(report.find("club.txt:1: warning: column 'st' is not a known column, so its "
-                          "values are not read; did you mean 'St'?\n"),
-              std::string::npos);
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
+              "drops: club.txt:1: warning: 23 header words are known columns in another letter "
+              "case, which the reader does not match, so their values are not read: write 'name' "
+              "as 'Name', 'age' as 'Age', 'nat' as 'Nat', 'st' as 'St', 'tk' as 'Tk', 'ps' as "
+              "'Ps', 'sh' as 'Sh', 'ag' as 'Ag', 'kab' as 'KAb', 'tab' as 'TAb', 'pab' as 'PAb', "
+              "'sab' as 'SAb', 'gam' as 'Gam', 'sav' as 'Sav', 'ktk' as 'Ktk', 'kps' as 'Kps', "
+              "'sht' as 'Sht', 'gls' as 'Gls', 'ass' as 'Ass', 'dp' as 'DP', 'inj' as 'Inj', 'sus' "
+              "as 'Sus' and 'fit' as 'Fit'\n");
+    EXPECT_EQ(report.find("is not a known column"), std::string::npos) << report;
     EXPECT_NE(report.find("club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is "
                           "in the header (letter case counts)"),
               std::string::npos);
@@ -347,14 +353,20 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
               "words like a player row, so player 'Adams' is not read; put a line of dashes "
               "between the column names and the first player\n");
 
-    // Commas or semicolons for blanks: said once, first.
+    // Commas or semicolons for blanks: said once, and the rows they join
+    // counted in one finding.
     std::string csv = "Name,Age,Nat,St\n----\nAdams,25,eng,10\nBaker,25,eng,10\n";
-    report = report_of(csv);
-    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
+    EXPECT_EQ(report_of(csv),
               "club.txt:1: warning: the line looks comma-separated; the reader splits words at "
-              "blanks and tabs only, so save the roster with blanks or tabs between the "
-              "values\n");
-    EXPECT_EQ(report.find("comma-separated", report.find('\n')), std::string::npos);
+              "blanks and tabs only, so save the roster with blanks or tabs between the values\n"
+              "club.txt:1: error: no column is named 'Name' (letter case counts), so the team "
+              "sheet would name nobody and its 16 slots would stay empty\n"
+              "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
+              "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"
+              "drops: club.txt:3: warning: the values on this line and on 1 more line up to line "
+              "4 are joined by commas, so none of them is read as a player\n"
+              "club.txt: error: no line is read as a player; a player row has 19 or more words "
+              "and comes after the line of column names and the separator line\n");
     std::string spaced = "Name; Age; Nat; St\n----\nAdams; 25; eng; 10\n";
     EXPECT_NE(report_of(spaced).find("club.txt:1: warning: the line looks semicolon-separated"),
               std::string::npos);
@@ -676,18 +688,32 @@ TEST(RosterCheck, SameNameTwice)
 
 TEST(RosterCheck, ManyRowsAreBounded)
 {
-    // Short rows: twenty findings, then one that counts the rest.
+    // Short rows: three findings, then one that counts the rest and names
+    // their lines, runs of them as such.
     std::string roster = squad();
     for (int i = 0; i < 25; i++)
-        roster += "Total 1 2\n";
+        roster += i == 10 ? "\n" : "Total 1 2\n";
     std::string report = report_of(roster);
-    EXPECT_NE(report.find("drops: club.txt:38: warning: the line beginning 'Total' has 3 words"),
+    EXPECT_NE(report.find("drops: club.txt:21: warning: the line beginning 'Total' has 3 words"),
               std::string::npos);
-    EXPECT_EQ(report.find("club.txt:39: warning: the line beginning"), std::string::npos);
-    EXPECT_NE(report.find("drops: club.txt:39: warning: this line and 4 more lines of 1 to 18 "
-                          "words after it are not read as players either\n"),
+    EXPECT_EQ(report.find("club.txt:22: warning: the line beginning"), std::string::npos);
+    EXPECT_NE(report.find("drops: club.txt:22: warning: 21 more lines of 1 to 18 words are not "
+                          "read as players either: lines 22 to 28 and 30 to 43\n"),
               std::string::npos)
         << report;
+    report = report_of(squad() + "Total 1 2\nTotal\n\nTotal 1\nTotal\n");
+    EXPECT_NE(report.find("drops: club.txt:23: warning: 1 more line of 1 to 18 words is not read "
+                          "as a player either: line 23\n"),
+              std::string::npos)
+        << report;
+    // Past the rows the reader notes one by one, the count goes on.
+    roster = squad();
+    for (int i = 0; i < 100; i++)
+        roster += "x\n";
+    EXPECT_NE(report_of(roster).find("drops: club.txt:22: warning: 97 more lines of 1 to 18 words "
+                                     "are not read as players either: lines 22 to 82 and 36 more "
+                                     "after those\n"),
+              std::string::npos);
 
     // Players out of selection: twenty notes, then one that counts the rest.
     roster = std::string(header) + "----\n";

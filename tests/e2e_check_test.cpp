@@ -164,7 +164,8 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
         {"a lower-case header", edited_example([](int n, const std::string& line) {
              return (n == 1 ? lower_case(line) : line) + "\n";
          }),
-         "", 1, "club.txt:1: warning: column 'name' is not a known column", "'Name'"},
+         "", 1, "club.txt:1: warning: 23 header words are known columns in another letter case",
+         "'name' as 'Name'"},
         {"an export without the separator line", edited_example([](int n, const std::string& line) {
              return n == 2 ? std::string() : line + "\n";
          }),

@@ -78,12 +78,10 @@ run_result run_tool(const e2e::scratch_dir& dir, std::vector<std::string> args,
 // the words that name the cause.
 TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
 {
-    std::vector<std::string> unknown_columns;
-    for (const char* column :
-         {"name", "age", "nat", "st",  "tk",  "ps",  "sh",  "ag", "kab", "tab", "pab", "sab",
-          "gam",  "sav", "ktk", "kps", "sht", "gls", "ass", "dp", "inj", "sus", "fit"})
-        unknown_columns.push_back(std::string("teamsheet-roster: club.txt:1: warning: column '") +
-                                  column + "' is not a known column");
+    const std::vector<std::string> other_case = {
+        "teamsheet-roster: club.txt:1: warning: 23 header words are known columns in another "
+        "letter case, which the reader does not match, so their values are not read: write 'name' "
+        "as 'Name', 'age' as 'Age'"};
     struct warning_case {
         const char* what;
         std::string roster;
@@ -94,7 +92,7 @@ TEST(RosterWarnings, SayWhatIsDroppedWhileTheOutputStaysAsItWas)
          header + adams + baker_18_words + cole,
          header + adams + cole,
          {"teamsheet-roster: club.txt:4: warning: the line beginning 'Baker' has 18 words"}},
-        {"a lower-case header", lower_case_roster, lower_case_tidied, unknown_columns},
+        {"a lower-case header", lower_case_roster, lower_case_tidied, other_case},
     };
     for (const warning_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int most_short_rows = 20; // findings of short rows before one that counts the rest
+constexpr int most_short_rows = 3; // findings of short rows before one that counts the rest
 
 // A word as the reader kept it, in quotes; "..." marks one that was longer.
 std::string quoted_word(const char* word, int64_t length)
@@ -269,6 +269,118 @@ void word_player_row(const roster_notes& notes, const player* table,
     word_values(values, line, table[index], findings);
 }
 
+// A mark that joins the values of a line, by its name.
+const char* mark_name(char mark)
+{
+    return mark == ',' ? "commas" : "semicolons";
+}
+
+// Header words that name known columns but for their letter case: one
+// cause, so one finding when there are several.
+bool in_other_case(const roster_note& note)
+{
+    if (note.kind != roster_note_kind::unknown_column)
+        return false;
+    int columns[num_known_columns];
+    int count = close_known_columns(note.text, columns);
+    return count == 1 && same_ignoring_case(note.text, known_column_name(columns[0])) != 0;
+}
+
+void word_other_case(const std::vector<const roster_note*>& notes, finding_list* findings)
+{
+    std::vector<std::string> items;
+    items.reserve(notes.size());
+    for (const roster_note* note : notes) {
+        int columns[num_known_columns];
+        close_known_columns(note->text, columns);
+        items.push_back(quoted(note->text) + " as " + quoted(known_column_name(columns[0])));
+    }
+    add(findings, finding_kind::unknown_column, 1,
+        number(static_cast<int64_t>(notes.size())) +
+            " header words are known columns in another letter case, which the reader does not "
+            "match, so their values are not read: write " +
+            listed(items, ", ", " and ", " and ", max_line_tokens));
+}
+
+// Line 1: a header joined by a mark is said once, as the cause of all the
+// rest; header words of another letter case are said together.
+void word_header(const std::vector<roster_note>& list, std::size_t end, finding_list* findings)
+{
+    for (std::size_t i = 0; i < end; i++) {
+        if (list[i].kind == roster_note_kind::separated_line) {
+            word_separated(list[i], findings);
+            return;
+        }
+    }
+    std::vector<const roster_note*> other_case;
+    for (std::size_t i = 0; i < end; i++) {
+        if (in_other_case(list[i]))
+            other_case.push_back(&list[i]);
+    }
+    bool grouped = other_case.size() >= 2;
+    for (std::size_t i = 0; i < end; i++) {
+        const roster_note& note = list[i];
+        if (grouped && in_other_case(note)) {
+            if (&note == other_case.front())
+                word_other_case(other_case, findings);
+            continue;
+        }
+        word_header_note(note, findings);
+    }
+}
+
+// The rows that a mark joins into one word are one cause: one finding.
+void word_joined_rows(const roster_notes& notes, finding_list* findings)
+{
+    const int64_t n = notes.joined_rows;
+    if (n == 0)
+        return;
+    const char* mark = ",";
+    for (const roster_note& note : notes.list) {
+        if (note.kind == roster_note_kind::separated_line) {
+            mark = note.text;
+            break;
+        }
+    }
+    const std::string joined = std::string(" joined by ") + mark_name(mark[0]);
+    add(findings, finding_kind::short_row, notes.first_joined_row,
+        n == 1 ? "the values on this line are" + joined + ", so it is not read as a player"
+               : "the values on this line and on " + number(n - 1) +
+                     (n == 2 ? " more line" : " more lines") + " up to line " +
+                     number(notes.last_joined_row) + " are" + joined +
+                     ", so none of them is read as a player");
+}
+
+// The first few short rows one by one, then one finding that counts the
+// rest and names where they are.
+void word_short_rows(const std::vector<const roster_note*>& noted, int64_t total,
+                     finding_list* findings)
+{
+    for (std::size_t i = 0; i < noted.size() && i < most_short_rows; i++)
+        word_short_row(*noted[i], findings);
+    const int64_t more = total - most_short_rows;
+    if (more <= 0)
+        return;
+    // Lines in a row are one run, "22 to 43".
+    std::vector<std::string> runs;
+    for (std::size_t i = most_short_rows; i < noted.size(); i++) {
+        std::size_t last = i;
+        while (last + 1 < noted.size() && noted[last + 1]->line == noted[last]->line + 1)
+            last++;
+        runs.push_back(last == i ? number(noted[i]->line)
+                                 : number(noted[i]->line) + " to " + number(noted[last]->line));
+        i = last;
+    }
+    const int64_t unnoted = more - static_cast<int64_t>(noted.size() - most_short_rows);
+    std::string where = (more == 1 ? "line " : "lines ") + listed(runs, ", ", " and ", " and ", 4);
+    if (unnoted > 0)
+        where += " and " + number(unnoted) + " more after those";
+    add(findings, finding_kind::short_row, noted[most_short_rows]->line,
+        number(more) + (more == 1 ? " more line" : " more lines") + " of 1 to " +
+            number(min_row_tokens - 1) + " words " + (more == 1 ? "is" : "are") + " not read as " +
+            (more == 1 ? "a player" : "players") + " either: " + where);
+}
+
 } // namespace
 
 void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
@@ -277,16 +389,14 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
     const std::vector<roster_note>& list = notes.list;
     const std::size_t first = findings->size();
     std::size_t at = 0;
-    for (; at < list.size() && list[at].line == 1; at++) {
-        if (list[at].kind == roster_note_kind::separated_line)
-            word_separated(list[at], findings);
-        else
-            word_header_note(list[at], findings);
-    }
+    std::size_t header_end = 0;
+    while (header_end < list.size() && list[header_end].line == 1)
+        header_end++;
+    word_header(list, header_end, findings);
+    at = header_end;
     judge_header(notes, findings);
 
-    int64_t short_rows_said = 0;
-    int64_t first_unsaid_short_row = 0;
+    std::vector<const roster_note*> short_rows;
     while (at < list.size()) {
         const roster_note& note = list[at];
         if (note.player > 0 && note.player <= num_players &&
@@ -298,22 +408,13 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
         switch (note.kind) {
         case roster_note_kind::separated_line: word_separated(note, findings); break;
         case roster_note_kind::separator_row: word_separator_row(note, findings); break;
-        case roster_note_kind::short_row:
-            if (short_rows_said++ < most_short_rows)
-                word_short_row(note, findings);
-            else if (first_unsaid_short_row == 0)
-                first_unsaid_short_row = note.line;
-            break;
+        case roster_note_kind::short_row: short_rows.push_back(&note); break;
         default: break;
         }
     }
-    const int64_t more_short_rows = notes.short_rows - most_short_rows;
-    if (more_short_rows > 0) {
-        add(findings, finding_kind::short_row, first_unsaid_short_row,
-            "this line and " + number(more_short_rows - 1) + " more lines of 1 to " +
-                number(min_row_tokens - 1) + " words after it are not read as players either");
-    }
-    // The count of short rows stands on its own line, among the others.
+    word_joined_rows(notes, findings);
+    word_short_rows(short_rows, notes.short_rows, findings);
+    // The counts stand on their own lines, among the others.
     std::stable_sort(findings->begin() + static_cast<std::ptrdiff_t>(first), findings->end(),
                      [](const finding& a, const finding& b) { return a.line < b.line; });
 }

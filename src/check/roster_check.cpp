@@ -104,7 +104,8 @@ void note_left_out(const roster_facts& facts, const check_settings& settings,
     }
     if (more > 0) {
         add(found, finding_kind::left_out, first_unsaid,
-            "from this line on, " + number(more) + " more players are left out of selection");
+            "from this line on, " + number(more) +
+                (more == 1 ? " more player is" : " more players are") + " left out of selection");
     }
 }
 

@@ -123,7 +123,9 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
                               " through a Fit of 0, which leaves no value to pick by");
     }
     std::string text = out_through.empty()
-                           ? "all " + count_of(facts.num_players, "player") +
+                           ? (facts.num_players == 1
+                                  ? std::string("the one player")
+                                  : "all " + count_of(facts.num_players, "player")) +
                                  " can be picked for the 16 slots"
                            : std::to_string(counts.pickable) + " of the " +
                                  count_of(facts.num_players, "player") +

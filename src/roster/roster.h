@@ -89,7 +89,7 @@ enum class roster_note_kind {
     column_twice,     // a header word that names the column of an earlier word
     long_header,      // a header of more than max_line_tokens words
     separator_row,    // line 2 has min_row_tokens words or more, yet is skipped
-    short_row,        // a line of 1 to min_row_tokens - 1 words: no player
+    short_row,        // a line of 1 to min_row_tokens - 1 words, not joined: no player
     long_row,         // a row of more words than the max_line_tokens the reader takes
     extra_words,      // a row of more words than the header has names
     missing_value,    // a header column past the row's last word: nothing stored
@@ -124,7 +124,10 @@ struct roster_notes {
     int header_count;                           // header words kept, at most max_line_tokens
     int header_column[max_line_tokens];         // known column of each header word, or -1
     int64_t player_line[last_player_index + 1]; // the file line of each player read
-    int64_t short_rows;                         // every short row, noted or not
+    int64_t short_rows;                         // every short row not joined, noted or not
+    int64_t joined_rows;                        // short rows whose values a mark joins
+    int64_t first_joined_row;                   // the first one's line, 0 when none
+    int64_t last_joined_row;                    // the last one's line
     int64_t nul_lines;                          // every line with a NUL byte, noted or not
     int64_t rows_past_limit;                    // player rows after the last one taken
     int64_t first_row_past_limit;               // the first one's line, 0 when none

@@ -121,24 +121,31 @@ bool keeps_value(const roster_notes& notes, int i, int columns)
 
 // A line whose values are joined by commas or semicolons has one between
 // every two of them, whether blanks follow or not; a name such as Smith,J
-// has only one. The first such line is noted.
-void note_separated(roster_notes* notes, bool* noted, int64_t line_number, const read_line& line)
+// has only one. Gives the mark that joins them, or 0.
+char joining_mark(const read_line& line)
 {
-    if (*noted)
-        return;
     for (char mark : {',', ';'}) {
         int64_t count = 0;
         for (int i = 0; i < line.shape.count; i++)
             count += std::count(line.words[i], line.words[i] + kept_length(line, i), mark);
-        if (count < 2 || count < line.shape.count - 1)
-            continue;
-        roster_note note = note_of(roster_note_kind::separated_line, line_number);
-        note.text[0] = mark;
-        note.count = count;
-        add_note(notes, note);
-        *noted = true;
-        return;
+        if (count >= 2 && count >= line.shape.count - 1)
+            return mark;
     }
+    return 0;
+}
+
+// The first line whose values are joined is noted.
+void note_separated(roster_notes* notes, bool* noted, int64_t line_number, const read_line& line)
+{
+    if (*noted)
+        return;
+    char mark = joining_mark(line);
+    if (mark == 0)
+        return;
+    roster_note note = note_of(roster_note_kind::separated_line, line_number);
+    note.text[0] = mark;
+    add_note(notes, note);
+    *noted = true;
 }
 
 void note_nul_bytes(roster_notes* notes, int64_t line_number, const read_line& line, int index)
@@ -212,8 +219,16 @@ void note_separator(roster_notes* notes, const read_line& line)
     add_note(notes, note);
 }
 
+// Short rows whose values are joined by a mark are counted apart: they are
+// the rows of one cause.
 void note_short_row(roster_notes* notes, int64_t line_number, const read_line& line)
 {
+    if (joining_mark(line) != 0) {
+        if (notes->joined_rows++ == 0)
+            notes->first_joined_row = line_number;
+        notes->last_joined_row = line_number;
+        return;
+    }
     if (notes->short_rows++ >= max_repeated_notes)
         return;
     roster_note note = note_of(roster_note_kind::short_row, line_number);
