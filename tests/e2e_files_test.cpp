@@ -74,11 +74,12 @@ struct stat status_of(const std::string& path)
     return ::testing::AssertionFailure() << path << " is no longer the file it was";
 }
 
-// What a command prints on standard output, or "" when it fails.
+// What a command prints on standard output, or "" when it fails. The
+// commands are the test's own, with the scratch folder's path quoted.
 std::string output_of(const std::string& command)
 {
     std::string text;
-    std::FILE* pipe = popen(command.c_str(), "r");
+    std::FILE* pipe = popen(command.c_str(), "r"); // NOLINT(cert-env33-c)
     if (pipe == nullptr)
         return text;
     char buffer[512];
@@ -89,7 +90,7 @@ std::string output_of(const std::string& command)
 
 bool succeeds(const std::string& command)
 {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0; // NOLINT(cert-env33-c)
 }
 
 // A null device made in the scratch folder, where a mistake would replace

@@ -227,8 +227,7 @@ bool follow(const char* name, char* path, std::size_t size)
         int folder = link[0] == '/' || slash == nullptr ? 0 : static_cast<int>(slash - path + 1);
         char next[path_size];
         int n = std::snprintf(next, sizeof next, "%.*s%s", folder, path, link);
-        if (n < 0 || static_cast<std::size_t>(n) >= sizeof next ||
-            !copy_text(path, size, next)) {
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof next || !copy_text(path, size, next)) {
             errno = ENAMETOOLONG;
             return false;
         }
@@ -257,8 +256,8 @@ std::size_t longest_name_beside(const char* target)
     if (slash == nullptr)
         copy_text(folder, sizeof folder, ".");
     else
-        std::snprintf(folder, sizeof folder, "%.*s", slash == target ? 1 : static_cast<int>(slash - target),
-                      target);
+        std::snprintf(folder, sizeof folder, "%.*s",
+                      slash == target ? 1 : static_cast<int>(slash - target), target);
     long longest = pathconf(folder, _PC_NAME_MAX);
     return longest > 0 ? static_cast<std::size_t>(longest) : 255;
 }
