@@ -71,13 +71,18 @@ bool check_findings(const char* file_name, const finding_list& findings, int64_t
     return true;
 }
 
-bool players_as_read(const roster_facts& facts)
+// The trials of the selection must leave the facts' table as the reader
+// gave it.
+bool table_as_read(const roster_facts& facts, const uint8_t* text, std::size_t size)
 {
-    for (int i = 0; i <= last_player_index; i++) {
-        if (std::memcmp(&players[i], &facts.table[i], sizeof(player)) != 0)
-            return false;
-    }
-    return true;
+    std::FILE* roster = open_bytes(text, size);
+    if (roster == nullptr)
+        return false;
+    static player table[last_player_index + 1];
+    std::memset(table, 0, sizeof table);
+    read_roster(roster, table, max_run_players);
+    std::fclose(roster);
+    return std::memcmp(table, facts.table, sizeof table) == 0;
 }
 
 } // namespace
@@ -100,14 +105,14 @@ bool check_check_input(const uint8_t* data, std::size_t size)
         return broken(target, "could not open the roster as a stream");
     static roster_facts facts;
     finding_list roster_findings;
-    int read = check_roster(roster, roster_name, settings, &facts, &roster_findings);
+    int read = check_roster(roster, settings, &facts, &roster_findings);
     std::fclose(roster);
     if (!read)
         return broken(target, "check_roster could not read a memory stream");
     if (facts.num_players < 0 || facts.num_players > max_run_players)
         return broken(target, "the facts hold a count outside 0 to 50");
-    if (!players_as_read(facts))
-        return broken(target, "the players table does not hold the roster as read");
+    if (!table_as_read(facts, text, roster_size))
+        return broken(target, "the facts do not hold the roster as read");
     if (!check_findings(roster_name, roster_findings, lines_in(text, roster_size)))
         return false;
 
@@ -115,7 +120,7 @@ bool check_check_input(const uint8_t* data, std::size_t size)
     if (sheet == nullptr)
         return broken(target, "could not open the sheet as a stream");
     finding_list sheet_findings;
-    read = check_sheet(sheet, sheet_name, club, facts, settings, &sheet_findings);
+    read = check_sheet(sheet, club, facts, settings, &sheet_findings);
     std::fclose(sheet);
     if (!read)
         return broken(target, "check_sheet could not read a memory stream");

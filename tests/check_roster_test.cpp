@@ -74,11 +74,11 @@ checked check(const std::string& roster, const check_settings& settings = defaul
     std::FILE* stream = unit::stream_of(roster);
     EXPECT_NE(stream, nullptr);
     finding_list findings;
-    out.result = check_roster(stream, "club.txt", settings, &out.facts, &findings);
+    out.result = check_roster(stream, settings, &out.facts, &findings);
     std::fclose(stream);
     std::FILE* text = std::tmpfile();
     for (const finding& f : findings)
-        print_finding(text, f.drops_data ? "drops: " : "", "club.txt", f);
+        print_finding(text, drops_data(f) ? "drops: " : "", "club.txt", f);
     out.report = unit::stream_text(text);
     std::fclose(text);
     return out;
@@ -168,18 +168,29 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
     });
     // A UTF-8 mark is what the reader skips: no finding.
     EXPECT_EQ(report_of("\xEF\xBB\xBF" + text), "");
-    // The facts are the reader's, whatever it made of the file: here rows of
-    // words that begin with a NUL byte.
-    const std::string wide = widened(text, 2, false, utf16le_mark);
-    checked c = check(wide);
+    // UTF-32 little-endian without a mark is told from UTF-16 by its three
+    // zeros, and two bytes of text are too few to tell anything.
+    expect_reports({
+        {"UTF-32 LE without a mark", widened(text, 4, false, ""),
+         "drops: club.txt: error: the file looks like UTF-32 text (little-endian, without a "
+         "byte-order mark)" +
+             tail},
+        {"two bytes, A and a NUL", std::string("A\0", 2),
+         "drops: club.txt:1: warning: column 'A\\x00' is not a known column, so its values are "
+         "not read; did you mean 'Ag'?\n"
+         "club.txt:1: error: no column is named 'Name' (letter case counts), so the team sheet "
+         "would name nobody and its 16 slots would stay empty\n"
+         "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
+         "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"
+         "club.txt: error: no line is read as a player; a player row has 19 or more words and "
+         "comes after the line of column names and the separator line\n"},
+    });
+    // The facts are the reader's, whatever it made of the file: here the 16
+    // rows, each of words that begin with a NUL byte, and no Fit.
+    checked c = check(widened(text, 2, false, utf16le_mark));
     EXPECT_EQ(c.result, 1);
-    std::FILE* stream = unit::stream_of(wide);
-    ASSERT_NE(stream, nullptr);
-    reset_program_tables();
-    EXPECT_EQ(c.facts.num_players, read_roster(stream, players, max_run_players));
-    std::fclose(stream);
     EXPECT_EQ(c.facts.num_players, 16);
-    EXPECT_FALSE(c.facts.fitness_mode);
+    EXPECT_EQ(c.facts.fitness_mode, 0);
 }
 
 TEST(RosterCheck, FilesWithoutPlayers)
@@ -253,6 +264,45 @@ TEST(RosterCheck, HeaderFindings)
          "not read; did you mean 'Sh' or 'Sht'?\n"
          "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
          "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"},
+        {"a word of 29 characters is shown whole",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Abcdefghijklmnopqrstuvwxyzabc\n"),
+         "drops: club.txt:1: warning: header word 'Abcdefghijklmnopqrstuvwxyzabc' has 29 "
+         "characters; a column name has at most 9, so this column is not read\n"},
+        {"a word of 30 characters is cut",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Abcdefghijklmnopqrstuvwxyzabcd\n"),
+         "drops: club.txt:1: warning: header word 'Abcdefghijklmnopqrstuvwxyzabc...' has 30 "
+         "characters; a column name has at most 9, so this column is not read\n"},
+        {"one letter too many",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus fitt\n"),
+         "drops: club.txt:1: warning: column 'fitt' is not a known column, so its values are not "
+         "read; did you mean 'Fit'?\n"},
+        {"one edit from two names, as written",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls ss "
+                     "DP Inj Sus Fit\n"),
+         "drops: club.txt:1: warning: column 'ss' is not a known column, so its values are not "
+         "read; did you mean 'Ps' or 'Ass'?\n"},
+        {"a header of exactly 31 words",
+         with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
+                     "DP Inj Sus Fit X1 X2 X3 X4 X5 X6 X7 X8\n"),
+         "drops: club.txt:1: warning: column 'X1' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X2' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X3' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X4' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X5' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X6' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X7' is not a known column, so its values are not "
+         "read\n"
+         "drops: club.txt:1: warning: column 'X8' is not a known column, so its values are not "
+         "read\n"},
         {"a blank header", with_header("\n"),
          "drops: club.txt:1: error: the first line is blank, so no column is read; the first line "
          "must hold the column names, such as Name, St, Tk, Ps and Sh\n"},
@@ -485,6 +535,12 @@ TEST(RosterCheck, RowWordsAndFitCounts)
               "1 in 3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through "
               "Fit below Fit_ZELL 60, the default)\n");
 
+    // The Fit named is the first player's, not the next one's.
+    roster = with_line(with_line(squad(), 4, row("Baker", "80")), 5,
+                       "Cole 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0\n");
+    EXPECT_EQ(report_of(roster).substr(0, 59),
+              "club.txt:3: warning: the first player's Fit 90 makes Fit co");
+
     // The other way round: the first player has none, so Fit counts for nobody.
     roster = with_line(squad(), 3, row("Adams", "-1"));
     EXPECT_EQ(report_of(roster),
@@ -493,6 +549,114 @@ TEST(RosterCheck, RowWordsAndFitCounts)
               "the first player's Fit decides\n");
     checked c = check(roster);
     EXPECT_FALSE(c.facts.fitness_mode);
+}
+
+TEST(RosterCheck, ValuesAtTheirBounds)
+{
+    const std::string roster = squad();
+    auto at_row = [&roster](const std::string& line) { return with_line(roster, 3, line); };
+    expect_reports({
+        {"a plus sign", at_row("Adams 25 eng +5 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         ""},
+        {"the largest 32-bit number",
+         at_row("Adams 25 eng 2147483647 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"), ""},
+        {"the smallest one",
+         at_row("Adams 25 eng 10 10 10 10 -2147483648 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"), ""},
+        {"a sign alone", at_row("Adams 25 eng - 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: player 'Adams': St '-' is not a whole number and is read "
+         "as 0\n"},
+        {"one word with a comma in it", roster + "Total,Sum\n",
+         "drops: club.txt:19: warning: the line beginning 'Total,Sum' has 1 word, so it is not "
+         "read as a player; a player row needs 19 or more\n"},
+        {"a line 2 of 19 words", with_line(squad(17), 2, "a b c d e f g h i j k l m n o p q r s\n"),
+         "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 19 words "
+         "like a player row, so player 'a' is not read; put a line of dashes between the column "
+         "names and the first player\n"},
+    });
+}
+
+// Who is left out, the squad count and the run's own picks must agree, for
+// every Fit_ZELL and for Inj and Sus below 0.
+TEST(RosterCheck, LeftOutAsTheSelectionDecides)
+{
+    check_settings at_85 = defaults;
+    at_85.fit_zell = {85, setting_source::environment};
+    check_settings at_0 = defaults;
+    at_0.fit_zell = {0, setting_source::environment};
+    check_settings below_0 = defaults;
+    below_0.fit_zell = {-10, setting_source::league_file};
+    const std::string injured = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 -1 0 90\n";
+    struct left_out_case {
+        const char* what;
+        std::string roster;
+        check_settings settings;
+        std::string report;
+    } cases[] = {
+        {"Inj -1 keeps a player out", with_line(squad(17), 3, injured), defaults,
+         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1)\n"},
+        {"a Fit exactly at Fit_ZELL is not below it", with_line(squad(), 3, row("Adams", "85")),
+         at_85, ""},
+        {"a Fit of 0 under Fit_ZELL 0", with_line(squad(17), 3, row("Adams", "0")), at_0,
+         "club.txt:3: note: player 'Adams' is left out of selection: a Fit of 0 leaves no value "
+         "to pick by\n"},
+        {"a Fit below 0 under a Fit_ZELL below it", with_line(squad(17), 4, row("Baker", "-5")),
+         below_0,
+         "club.txt:3: warning: the first player's Fit 90 makes Fit count for every player, but 1 "
+         "player has no Fit of 0 or more (line 4) and can never be picked; give every player a "
+         "Fit\n"
+         "club.txt:4: note: player 'Baker' is left out of selection: a Fit of -5 leaves no value "
+         "to pick by\n"},
+        {"16 players, one with Inj -1", with_line(squad(), 3, injured), defaults,
+         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1)\n"
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): 15 of the 16 "
+         "players can be picked for the 16 slots (out: 1 through Inj)\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through Inj)\n"},
+    };
+    for (const left_out_case& c : cases)
+        EXPECT_EQ(report_of(c.roster, c.settings), c.report) << c.what;
+}
+
+TEST(RosterCheck, EmptySlotCausesAreCountedAsThePicks)
+{
+    // Without a Fit column skill alone ranks: nobody is out through a Fit.
+    std::string no_fit = "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls "
+                         "Ass\n----\n";
+    for (int i = 0; i < 15; i++)
+        no_fit += std::string(surnames[i]) + " 25 eng 10 10 10 10 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    // Two players without St: the goalkeepers are picked from the others.
+    std::string no_st = squad();
+    no_st = with_line(no_st, 5, "Cole 25 eng 0 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n");
+    no_st = with_line(no_st, 6, "Dale 25 eng 0 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n");
+    no_st = with_line(no_st, 18, "");
+    // Name is the last column and the rows are one word short of it.
+    std::string nameless = "Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP "
+                           "Fit Name\n----\n";
+    nameless += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 90\n";
+    for (int i = 1; i < 16; i++)
+        nameless += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 90 " +
+                    std::string(surnames[i]) + "\n";
+    expect_reports({
+        {"15 players, no Fit", no_fit,
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
+         "players can be picked for the 16 slots\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: all 15 players can be picked for the 16 slots\n"},
+        {"two without St, 15 players", no_st,
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
+         "players can be picked for the 16 slots\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: all 15 players can be picked for the 16 slots\n"},
+        {"one row that never reaches Name", nameless,
+         "club.txt:3: warning: the row has 20 words for the header's 21 columns, so Name gets no "
+         "value\n"
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 GK): all 16 "
+         "players can be picked for the 16 slots; 1 player without a Name would leave a slot "
+         "blank\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: all 16 players can be picked for the 16 slots; 1 player without a Name would "
+         "leave a slot blank\n"},
+    });
 }
 
 TEST(RosterCheck, SameNameTwice)
@@ -548,22 +712,21 @@ TEST(RosterCheck, ManyRowsAreBounded)
                         "2 player rows after it are not read\n");
 }
 
-TEST(RosterCheck, LeavesPlayersAsReadAndTellsAReadError)
+TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)
 {
     reset_program_tables();
     checked c = check(with_line(squad(), 4, row("Baker", "10")));
-    for (int i = 0; i <= last_player_index; i++) {
-        EXPECT_STREQ(players[i].Name, c.facts.table[i].Name) << i;
-        EXPECT_EQ(players[i].St, c.facts.table[i].St) << i;
-        EXPECT_EQ(players[i].Fit, c.facts.table[i].Fit) << i;
-    }
-    EXPECT_EQ(players[1].St, 10); // selection cleared skills; they are back
+    // The selections of the empty-slot check take and clear players; the
+    // facts the sheet check reads are the roster as read all the same.
+    EXPECT_EQ(c.facts.table[1].St, 10);
+    EXPECT_EQ(c.facts.table[2].St, 10);
+    EXPECT_STREQ(c.facts.table[2].Name, "Baker");
 #ifdef UNIT_HAVE_FAILING_STREAM
     std::FILE* failing = unit::failing_stream(squad());
     ASSERT_NE(failing, nullptr);
     roster_facts facts{};
     finding_list findings;
-    EXPECT_EQ(check_roster(failing, "club.txt", defaults, &facts, &findings), 0);
+    EXPECT_EQ(check_roster(failing, defaults, &facts, &findings), 0);
     std::fclose(failing);
 #endif
 }
@@ -592,7 +755,7 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
         ASSERT_NE(stream, nullptr);
         roster_facts facts{};
         finding_list findings;
-        EXPECT_EQ(check_roster(stream, "club.txt", defaults, &facts, &findings), 1);
+        EXPECT_EQ(check_roster(stream, defaults, &facts, &findings), 1);
         std::fclose(stream);
         EXPECT_LT(findings.size(), 100u);
         for (const finding& f : findings) {
@@ -607,13 +770,15 @@ TEST(ReportLine, NamesFileLineAndLevel)
 {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    print_finding(out, "", "club.txt", {finding_level::error, 0, false, "whole file"});
-    print_finding(out, "teamsheet-roster: ", "club.txt",
-                  {finding_level::warning, 12, true, "a value"});
-    print_finding(out, "", "club.txt", {finding_level::note, 3, false, "two\nlines\r"});
+    print_finding(out, "", "club.txt", {finding_kind::no_player_rows, 0, "whole file"});
+    print_finding(out, "teamsheet-roster: ", "club.txt", {finding_kind::cut_value, 12, "a value"});
+    print_finding(out, "", "club.txt", {finding_kind::left_out, 3, "two\nlines\r"});
+    print_finding(out, "", "club.txt", {finding_kind::left_out, 4, "weighed"},
+                  finding_level::error);
     EXPECT_EQ(unit::stream_text(out), "club.txt: error: whole file\n"
                                       "teamsheet-roster: club.txt:12: warning: a value\n"
-                                      "club.txt:3: note: two lines \n");
+                                      "club.txt:3: note: two lines \n"
+                                      "club.txt:4: error: weighed\n");
     std::fclose(out);
 }
 

@@ -43,8 +43,8 @@ std::string listed(const finding_list& findings)
     static const char* const levels[] = {"error", "warning", "note"};
     std::string text;
     for (const finding& f : findings)
-        text += std::to_string(f.line) + ": " + levels[static_cast<int>(f.level)] + ": " + f.text +
-                "\n";
+        text += std::to_string(f.line) + ": " + levels[static_cast<int>(level_of(f))] + ": " +
+                f.text + "\n";
     return text;
 }
 
@@ -57,7 +57,7 @@ finding_list check_text(const std::string& sheet, const check_settings& settings
         ADD_FAILURE() << "no temporary stream";
         return findings;
     }
-    EXPECT_EQ(check_sheet(stream, "riversidesht.txt", "riverside", facts, settings, &findings), 1);
+    EXPECT_EQ(check_sheet(stream, "riverside", facts, settings, &findings), 1);
     std::fclose(stream);
     return findings;
 }
@@ -292,13 +292,13 @@ TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
     finding_list findings = check_text(many);
     ASSERT_EQ(findings.size(), 11u);
     EXPECT_EQ(findings[9].line, 34);
-    EXPECT_EQ(findings[10].level, finding_level::warning);
+    EXPECT_EQ(level_of(findings[10]), finding_level::warning);
     EXPECT_EQ(findings[10].line, 35);
     EXPECT_EQ(findings[10].text, "and 99990 more lines after the orders with findings, from this "
                                  "line on");
     findings = check_text(many + "SUB 11 16 FW IF MIN = 99\n");
     ASSERT_EQ(findings.size(), 11u);
-    EXPECT_EQ(findings[10].level, finding_level::error);
+    EXPECT_EQ(level_of(findings[10]), finding_level::error);
     EXPECT_EQ(findings[10].text, "and 99991 more lines after the orders with findings, from this "
                                  "line on");
 
@@ -331,9 +331,7 @@ TEST(CheckSheet, AReadErrorIsNoCheck)
     std::FILE* stream = unit::failing_stream("riverside\nD\n");
     ASSERT_NE(stream, nullptr);
     finding_list findings;
-    EXPECT_EQ(check_sheet(stream, "riversidesht.txt", "riverside", riverside_facts(), defaults,
-                          &findings),
-              0);
+    EXPECT_EQ(check_sheet(stream, "riverside", riverside_facts(), defaults, &findings), 0);
     std::fclose(stream);
 }
 #endif

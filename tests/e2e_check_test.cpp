@@ -287,6 +287,7 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"riverside", "--helps"}, 2, "", "teamsheet-check: unknown option --helps\n" + usage},
         {{"--"}, 2, "", "teamsheet-check: no roster name\n" + usage},
         {{"--", "-y"}, 2, "", no_such_x},
+        {{"--", "--"}, 2, "", "teamsheet-check: cannot open --.txt: No such file or directory\n"},
         {{"-"}, 2, "", "teamsheet-check: cannot open -.txt: No such file or directory\n"},
         {{std::string(198, 'n')}, 2, "",
          "teamsheet-check: the roster name is longer than 197 characters\n"},
@@ -302,15 +303,18 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
     }
 
-    // After "--" a name may start with '-'; a name of 197 characters is read.
+    // After "--" a name may start with '-'; a name of 197 characters is read,
+    // and so is a roster named .txt, given as that.
+    dir.write(".txt", riverside::example("riverside.txt"));
     run_result good = check({"riverside"});
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--", "-x"}, std::vector<std::string>{std::string(197, 'n')}}) {
+         {std::vector<std::string>{"--", "-x"}, std::vector<std::string>{std::string(197, 'n')},
+          std::vector<std::string>{".txt"}}) {
         run_result r = check(args);
         EXPECT_TRUE(e2e::exited(r, 0));
         std::string expected = good.out;
         for (std::size_t at = 0; (at = expected.find("riverside.txt", at)) != std::string::npos;)
-            expected.replace(at, 9, args.back());
+            expected.replace(at, 9, args.back() == ".txt" ? "" : args.back());
         EXPECT_TRUE(e2e::same_bytes(expected, r.out));
     }
 }
@@ -319,12 +323,14 @@ TEST_F(Check, TheDialogueAsksForOneNameAndWaits)
 {
     run_result good = check({"riverside"});
     ASSERT_TRUE(e2e::exited(good, 0));
-    {
-        // The program must still be waiting after "Press Enter." until a key comes.
+    for (const char* typed : {"riverside\n", "riverside and more words\n"}) {
+        // The program must still be waiting after "Press Enter." until a key
+        // comes, also after the rest of the name's line.
+        SCOPED_TRACE(typed);
         e2e::run_options options;
         options.program = "teamsheet-check";
         options.conversation = {
-            {name_prompt, "riverside\n"},
+            {name_prompt, typed},
             {press_enter, "\n", 200},
         };
         run_result r = dir.run(options);

@@ -266,6 +266,20 @@ TEST(RosterOutputFile, StandardOutputOntoTheRosterIsRefused)
                                     r.err));
         EXPECT_TRUE(e2e::same_files({{"club.txt", c.roster}}, dir.snapshot()));
     }
+    // With -o the roster on standard output is no loss: standard output
+    // carries nothing then.
+    e2e::scratch_dir dir;
+    dir.write("club.txt", three_players);
+    e2e::run_options options;
+    options.program = "teamsheet-roster";
+    options.args = {"-o", "tidy.txt", "club"};
+    options.stdout_file = dir.path() + "/club.txt";
+    run_result r = dir.run(options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::map<std::string, std::string> files = dir.snapshot();
+    EXPECT_EQ(files["club.txt"], three_players);
+    EXPECT_NE(files["tidy.txt"], "");
 }
 
 TEST(RosterOutputFile, CommandLinesWithOutputOption)

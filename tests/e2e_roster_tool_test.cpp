@@ -190,6 +190,8 @@ TEST(RosterTool, CommandLineErrors)
     const error_case cases[] = {
         {{}, usage},
         {{"riverside", "1"}, usage},
+        {{"--help", "club"}, usage},
+        {{"club", "--version"}, usage},
         {{"-x"}, "teamsheet-roster: unknown option -x\n" + usage},
         {{"--helps"}, "teamsheet-roster: unknown option --helps\n" + usage},
         {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},

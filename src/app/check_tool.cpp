@@ -98,7 +98,7 @@ int report(const char* file_name, const finding_list& findings)
     int status = status_clean;
     for (const finding& f : findings) {
         print_finding(stdout, "", file_name, f);
-        if (f.level == finding_level::error)
+        if (level_of(f) == finding_level::error)
             status = status_errors;
     }
     return status;
@@ -117,7 +117,7 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
         return errno == ENOENT ? status_clean : cannot("cannot open", sheet_name, errno);
     finding_list findings;
     errno = 0;
-    int read = check_sheet(sheet, sheet_name, rostername, facts, settings, &findings);
+    int read = check_sheet(sheet, rostername, facts, settings, &findings);
     int error = errno;
     std::fclose(sheet);
     if (!read)
@@ -148,7 +148,7 @@ int check_club(const char* name, const check_settings& settings)
     roster_facts facts{};
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
-    int read = check_roster(roster, roster_name, settings, &facts, &findings);
+    int read = check_roster(roster, settings, &facts, &findings);
     int error = errno;
     std::fclose(roster);
     // What was found before a read failed would pass for a whole report.

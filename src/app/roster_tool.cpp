@@ -82,60 +82,33 @@ int take_command_line(int argc, char** argv, command_line* command)
     return command->name != nullptr ? 1 : 0;
 }
 
-// Whether a player row follows on the stream after the ones read. A tidied
-// copy without them would lose players silently, so such a roster is refused.
-bool more_players_follow(std::FILE* stream)
-{
-    char scratch[max_line_tokens][2]; // only the count of tokens matters
-    token_line line;
-    while (read_token_line(stream, &scratch[0][0], max_line_tokens, 2, &line, false)) {
-        if (line.count >= min_row_tokens)
-            return true;
-    }
-    return false;
-}
-
 // Every finding that means a row or a value does not reach the tidied
 // roster is a warning here, whatever its weight for a run: the roster is
 // still written, and the user learns what it lost.
 void warn_of_losses(const char* file_name, const finding_list& findings)
 {
     for (const finding& f : findings) {
-        if (!f.drops_data)
-            continue;
-        finding warning = f;
-        warning.level = finding_level::warning;
-        print_finding(stderr, prefix, file_name, warning);
+        if (drops_data(f))
+            print_finding(stderr, prefix, file_name, f, finding_level::warning);
     }
 }
 
-// Names on standard error what the roster loses, then reads it for the
-// output. The check runs selections in the players table, so the roster is
-// read again into a table as fresh as at the start of the program. Gives
-// the number of players, or -1 after a message.
+// Reads the roster into the players table and names on standard error what
+// the reader does not carry as written. Gives the number of players, or -1
+// after a message.
 int read_checked_roster(std::FILE* roster, const char* filename)
 {
-    roster_facts facts{};
+    roster_notes notes;
     finding_list findings;
-    const check_settings settings = take_run_settings();
-    errno = 0; // a league.dat that was not there is no reason for a failed read
-    if (!check_roster(roster, filename, settings, &facts, &findings)) {
+    errno = 0;
+    int num_players = read_roster_findings(roster, players, most_players, &notes, &findings);
+    if (num_players < 0) {
         fail_errno("cannot read", filename, errno);
         return -1;
     }
     warn_of_losses(filename, findings);
-    std::rewind(roster);
-    for (player& record : players)
-        record = player{};
-
-    int num_players = read_roster(roster, players, most_players);
-    bool too_many = num_players == most_players && !std::ferror(roster) &&
-                    more_players_follow(roster);
-    if (std::ferror(roster)) {
-        fail_errno("cannot read", filename, errno);
-        return -1;
-    }
-    if (too_many) {
+    // A tidied copy without them would lose players silently.
+    if (notes.rows_past_limit > 0) {
         std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
                      filename, most_players);
         return -1;

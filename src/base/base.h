@@ -66,6 +66,7 @@ struct token_line {
     int64_t words;                        // every token of the line, kept or not
     int64_t length;                       // characters before the line end, a final CR not counted
     int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
+    int64_t nul_bytes; // NUL bytes on the line, which stand in tokens like others
 };
 
 // Reads one line of `stream` up to its line feed, however long, splitting it
@@ -75,6 +76,17 @@ struct token_line {
 // Gives 1 for a line, 0 at the end of input or on a read error.
 int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
                     bool at_file_start);
+
+// What a text held where a number was read.
+enum class number_form {
+    whole,        // an optional sign and digits, and nothing else
+    not_whole,    // no digits, or other characters after them
+    beyond_range, // a whole number beyond the signed 32-bit range
+};
+
+// to_int32 of the text, and in `form` what the first `length` bytes held:
+// any byte after the digits, a NUL byte too, makes them not whole.
+int32_t to_int32_form(const char* text, std::size_t length, number_form* form);
 
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.

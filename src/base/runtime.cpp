@@ -31,7 +31,11 @@ int is_white_space(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ? 1 : 0;
 }
 
-int32_t to_int32(const char* text)
+namespace {
+
+// The conversion of to_int32; `end` is put after the last digit taken and
+// `saturated` tells whether the digits ran past the limit.
+int32_t convert(const char* text, const char** end, bool* saturated)
 {
     const char* p = text;
     while (is_white_space(static_cast<unsigned char>(*p)))
@@ -43,12 +47,38 @@ int32_t to_int32(const char* text)
     // digits saturates instead of overflowing.
     const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
     int64_t value = 0;
+    const char* digits = p;
+    *saturated = false;
     for (; *p >= '0' && *p <= '9'; p++) {
         value = value * 10 + (*p - '0');
-        if (value > limit)
+        if (value > limit) {
             value = limit;
+            *saturated = true;
+        }
     }
+    *end = p == digits ? text : p;
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+int32_t to_int32(const char* text)
+{
+    const char* end = nullptr;
+    bool saturated = false;
+    return convert(text, &end, &saturated);
+}
+
+int32_t to_int32_form(const char* text, std::size_t length, number_form* form)
+{
+    const char* end = nullptr;
+    bool saturated = false;
+    int32_t value = convert(text, &end, &saturated);
+    if (end == text || end != text + length)
+        *form = number_form::not_whole;
+    else
+        *form = saturated ? number_form::beyond_range : number_form::whole;
+    return value;
 }
 
 int32_t read_setting(const char* name, int32_t fallback)

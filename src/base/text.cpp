@@ -93,6 +93,8 @@ void feed(splitter& s, int c)
 {
     s.line->length++;
     s.last_char = c;
+    if (c == '\0')
+        s.line->nul_bytes++;
     if (is_white_space(c)) {
         s.in_token = false;
         return;
@@ -144,6 +146,7 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
     line->count = 0;
     line->words = 0;
     line->length = 0;
+    line->nul_bytes = 0;
     for (int i = 0; i < max_tokens; i++) {
         tokens[static_cast<std::ptrdiff_t>(i) * width] = '\0';
         line->full_length[i] = 0;

@@ -1,7 +1,10 @@
 // Checks of one club's files as the team sheet run would see them: the
 // roster, the settings the run would take and a sheet that may have been
-// edited by hand. teamsheet-check reports every finding; teamsheet-roster
-// reports those that mean a value or a row is not carried.
+// edited by hand. The modules that own a rule answer the questions about it
+// (the roster reader's notes, the selection, the sheet's layout, the league's
+// vocabulary); the checks here judge what they answer and word it.
+// teamsheet-check reports every finding; teamsheet-roster reports those that
+// mean a value or a row is not carried.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +16,102 @@
 
 enum class finding_level { error, warning, note };
 
+// Whether a finding means that a value or a row of the file is not carried
+// as written.
+enum class data_effect { keeps, drops };
+
+// Every kind of finding, the only place where one is declared: its id, its
+// stable name, its level, whether it drops data and what it means in one
+// line. A call site names the id and words the details; the manual's list
+// of findings is held to this table by a test.
+// clang-format off
+#define CHECK_FINDINGS(X) \
+    /* the roster */ \
+    X(wide_encoding, "wide-encoding", error, drops, "the roster is UTF-16 or UTF-32 text, in which the reader finds no column and no player") \
+    X(no_player_rows, "no-player-rows", error, keeps, "no line of the roster is read as a player") \
+    X(blank_header, "blank-header", error, drops, "the first line is blank, so no column is read") \
+    X(no_name_column, "no-name-column", error, keeps, "no column is named Name, so the sheet would name nobody") \
+    X(no_skill_column, "no-skill-column", error, keeps, "none of St, Tk, Ps and Sh is a column, so nobody can be picked") \
+    X(empty_slots, "empty-slots", error, keeps, "the run would leave slots empty with option 1, or in formations that option 2 can draw") \
+    X(separated_line, "separated-line", warning, keeps, "a line whose values are separated by commas or semicolons, which the reader does not split at") \
+    X(long_column_name, "long-column-name", warning, drops, "a header word of more than 9 characters, which names no column") \
+    X(ibn_label, "ibn-label", warning, drops, "the column Ibn, the tidied layout's label for IBn, which the reader does not read") \
+    X(unknown_column, "unknown-column", warning, drops, "a header word that names no column the reader knows (letter case counts)") \
+    X(column_twice, "column-twice", warning, drops, "a column named twice, of which the reader keeps the later") \
+    X(long_header, "long-header", warning, drops, "a header of more than 31 words, whose later columns are not read") \
+    X(separator_player, "separator-player", warning, drops, "line 2 is a player row, which the reader skips as the separator line") \
+    X(short_row, "short-row", warning, drops, "a line of 1 to 18 words, which is not read as a player") \
+    X(extra_words, "extra-words", warning, drops, "a row of more words than the header has columns, or than the 31 the reader takes") \
+    X(missing_values, "missing-values", warning, keeps, "a row of fewer words than the header has columns") \
+    X(cut_value, "cut-value", warning, drops, "a value cut to its field: a Name over 24 characters, a Nat over 4, any word over 29") \
+    X(not_whole_number, "not-whole-number", warning, drops, "a number column holding text that is not a whole number") \
+    X(beyond_range, "beyond-range", warning, drops, "a number beyond the 32-bit range, held at the nearest limit") \
+    X(duplicate_name, "duplicate-name", warning, keeps, "two players of the same Name, whom a sheet cannot tell apart") \
+    X(fit_disagrees, "fit-disagrees", warning, keeps, "rows that disagree on having a Fit, which counts only as the first player has one") \
+    X(past_50_players, "past-50-players", warning, keeps, "players after the 50th, whom a run does not read") \
+    X(left_out, "left-out", note, keeps, "a player the run never picks: through Inj, Sus, a Fit below Fit_ZELL or a Fit of 0") \
+    /* the team sheet */ \
+    X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
+    X(missing_line, "missing-line", error, keeps, "the sheet ends before its 24th line") \
+    X(not_the_form, "not-the-form", error, keeps, "a line not of the form that the layout has there") \
+    X(long_line, "long-line", error, keeps, "a line of more than 255 characters") \
+    X(nul_byte, "nul-byte", error, keeps, "a NUL byte in a line of the layout") \
+    X(roster_name, "roster-name", warning, keeps, "a first line that is not the roster name") \
+    X(byte_order_mark, "byte-order-mark", warning, keeps, "a UTF-8 byte-order mark before the first line, which a run never writes") \
+    X(tactic_e, "tactic-e", error, keeps, "the tactic E while Tactic_7 is off") \
+    X(unknown_tactic, "unknown-tactic", error, keeps, "a tactic letter that the league does not know, or none") \
+    X(not_empty, "not-empty", error, keeps, "text where the layout has an empty line") \
+    X(unknown_position, "unknown-position", error, keeps, "a position code that the league does not know") \
+    X(no_formation, "no-formation", error, keeps, "a starter's position code that fits no formation with the codes before it") \
+    X(bench_position, "bench-position", error, keeps, "a bench slot's position code other than the one the bench has there") \
+    X(empty_slot, "empty-slot", error, keeps, "a slot without a player's name") \
+    X(named_twice, "named-twice", error, keeps, "a player named on two lines") \
+    X(not_in_roster, "not-in-roster", error, keeps, "a name that is no player of the roster") \
+    X(cannot_play, "cannot-play", error, keeps, "a player out through Inj or Sus") \
+    X(below_fit, "below-fit", warning, keeps, "a player whose Fit is below Fit_ZELL, when Fit counts") \
+    X(no_penalty_taker, "no-penalty-taker", error, keeps, "no name after PK:") \
+    X(penalty_taker_off, "penalty-taker-off", error, keeps, "a penalty taker outside the starting eleven") \
+    X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to 11 + Bench_Size") \
+    X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to 11") \
+    X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots 12 to 16") \
+    X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from 1 to 90") \
+    X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes") \
+    X(late_line, "late-line", warning, keeps, "a line after the orders that is no order a run writes") \
+    X(more_late_warnings, "more-late-warnings", warning, keeps, "how many more lines after the orders have warnings") \
+    X(more_late_errors, "more-late-errors", error, keeps, "how many more lines after the orders have findings, an error among them")
+// clang-format on
+
+enum class finding_kind {
+#define CHECK_FINDING_ID(id, name, level, effect, summary) id,
+    CHECK_FINDINGS(CHECK_FINDING_ID)
+#undef CHECK_FINDING_ID
+};
+
+// One row of the catalogue.
+struct finding_info {
+    const char* name; // stable, lower case words joined by hyphens
+    finding_level level;
+    data_effect effect;
+    const char* summary; // what a finding of the kind means, in one line
+};
+
+// Rows of the catalogue, in the order of CHECK_FINDINGS.
+extern const finding_info finding_catalogue[];
+extern const int num_finding_kinds;
+
+const finding_info& info_of(finding_kind kind);
+
 // One thing found in a file.
 struct finding {
-    finding_level level;
+    finding_kind kind;
     int64_t line;     // line of the file, from 1; 0 for a finding about the whole file
-    bool drops_data;  // a value or a row that the reader does not carry as written
     std::string text; // names the value it is about and, where it can, what to do
 };
 
 using finding_list = std::vector<finding>;
+
+finding_level level_of(const finding& f);
+bool drops_data(const finding& f);
 
 // Where a setting's value came from.
 enum class setting_source { built_in, environment, league_file };
@@ -49,29 +139,65 @@ int read_wide_encoding(std::FILE* stream, std::string* what);
 struct roster_facts {
     int num_players;                     // players a run reads, at most 50
     player table[last_player_index + 1]; // as read, before any selection; 0 is nobody
-    bool fitness_mode;                   // row 1 has a Fit of 0 or more
+    int fitness_mode;                    // as the selection takes it from row 1
+    roster_notes notes;                  // what the reader did not take as written
 };
 
-// Checks the roster text on `roster`, a seekable stream at its start, named
-// `file_name`, under `settings`; appends the findings in file order and
-// fills `facts`. Gives 0 when the stream could not be read, 1 otherwise.
-int check_roster(std::FILE* roster, const char* file_name, const check_settings& settings,
-                 roster_facts* facts, finding_list* findings);
+// Checks the roster text on `roster`, a seekable stream at its start, under
+// `settings`; appends the findings in file order and fills `facts`. Gives 0
+// when the stream could not be read, 1 otherwise.
+int check_roster(std::FILE* roster, const check_settings& settings, roster_facts* facts,
+                 finding_list* findings);
 
-// Checks the team sheet text on `sheet`, named `file_name`, against the
-// roster's facts and the settings; `rostername` is the first line a run
-// writes. Appends the findings in file order. Gives 0 when the stream could
-// not be read, 1 otherwise.
-int check_sheet(std::FILE* sheet, const char* file_name, const char* rostername,
-                const roster_facts& facts, const check_settings& settings, finding_list* findings);
+// Reads the roster on `roster`, a seekable stream at its start, through the
+// run's reader into `table` (at most `max_players` players) and `notes`,
+// and appends the findings of what the reader noted (word_reader_notes), or
+// only the one of a UTF-16 or UTF-32 file, which the reader misreads whole.
+// Leaves the stream at its start. Gives the number of players read, or -1
+// when the stream could not be read.
+int read_roster_findings(std::FILE* roster, player* table, int max_players, roster_notes* notes,
+                         finding_list* findings);
 
-// Runs the real selection over `facts.table` for option 1 and for each
-// formation option 2 can draw, and appends an error (line 0) for each option
-// that leaves slots empty: how many, where and why. Sets tactic_7 and
-// max_player_num from the settings; leaves players holding facts.table.
+// Appends in file order the findings of what the reader noted while it read
+// `table` (its players 1 to `num_players`, file lines in notes.player_line):
+// rows it did not read as players, header words, values it did not store as
+// written. These are every finding that drops data.
+void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
+                       finding_list* findings);
+
+// Checks the team sheet text on `sheet` against the roster's facts and the
+// settings; `rostername` is the first line a run writes. Appends the
+// findings in file order. Gives 0 when the stream could not be read, 1
+// otherwise.
+int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& facts,
+                const check_settings& settings, finding_list* findings);
+
+// Runs the real selection over the roster's players for option 1 and for
+// each formation option 2 can draw, and appends an error (line 0) for each
+// option that leaves slots empty: how many, where and why.
 void check_empty_slots(const roster_facts& facts, const check_settings& settings,
                        finding_list* findings);
 
 // Writes `f` as one line, "FILE:LINE: LEVEL: TEXT" ("FILE: LEVEL: TEXT" for
-// line 0), after `prefix` (such as "teamsheet-roster: ", or "").
+// line 0) after `prefix` (such as "teamsheet-roster: ", or ""); `level` is
+// the level shown, the finding's own unless the caller weighs it otherwise.
+void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f,
+                   finding_level level);
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f);
+
+// The wording that the checks of this folder share.
+
+// The text in quotes, at most `most` of its `length` bytes, control bytes
+// as \xNN; "..." before the closing quote when `length` is longer.
+std::string quoted_text(const char* text, int64_t length, int64_t most);
+// "A", "A and B", "A, B and C" with `separator` ", "; past `most` items,
+// "and N more" after `more`. `last` joins the last two (" and ", " or ").
+std::string listed(const std::vector<std::string>& items, const char* separator,
+                   const char* last = " and ", const char* more = " and ", int most = 4);
+// "1 player", "3 players".
+std::string count_of(int64_t n, const char* thing);
+// "Fit_ZELL 95 from league.dat", "... from the environment", "Fit_ZELL 60, the default".
+std::string origin(const char* name, const run_setting& setting);
+// "; did you mean 'Fit'?" for a header word that names no column but is
+// close to known ones, or an empty text.
+std::string column_suggestion(const char* word);

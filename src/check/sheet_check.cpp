@@ -106,35 +106,12 @@ std::string shown(const std::string& text)
     return shown(text.data(), text.size());
 }
 
-// "Fit_ZELL 95 from league.dat", "Fit_ZELL 95 from the environment" or
-// "Fit_ZELL 60, the default".
-std::string origin(const char* name, const run_setting& setting)
-{
-    std::string text = std::string(name) + " " + std::to_string(setting.value);
-    switch (setting.source) {
-    case setting_source::league_file: return text + " from league.dat";
-    case setting_source::environment: return text + " from the environment";
-    case setting_source::built_in: break;
-    }
-    return text + ", the default";
-}
-
-void add(sheet_state& s, finding_level level, const std::string& text)
+void add(sheet_state& s, finding_kind kind, const std::string& text)
 {
     if (s.line_findings >= max_line_findings)
         return;
     s.line_findings++;
-    s.findings->push_back(finding{level, s.line, false, text});
-}
-
-void error(sheet_state& s, const std::string& text)
-{
-    add(s, finding_level::error, text);
-}
-
-void warning(sheet_state& s, const std::string& text)
-{
-    add(s, finding_level::warning, text);
+    s.findings->push_back(finding{kind, s.line, text});
 }
 
 // What line `n` of the layout holds, for the findings that say so.
@@ -162,8 +139,9 @@ std::string line_content(const sheet_state& s, int64_t n)
 
 void not_the_form(sheet_state& s, const sheet_line& line)
 {
-    error(s, shown(line.text, line.length) + " is not the form; the line holds " +
-                 line_content(s, s.line));
+    add(s, finding_kind::not_the_form,
+        shown(line.text, line.length) + " is not the form; the line holds " +
+            line_content(s, s.line));
 }
 
 // A token of the line from `start` up to the next blank; `start` moves past it.
@@ -218,12 +196,14 @@ void check_roster_name(sheet_state& s, const sheet_line& line)
         return;
     // Invisible on the console, so the finding names it.
     if (std::strncmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
-        warning(s, "line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
-                   "the sheet without it");
+        add(s, finding_kind::byte_order_mark,
+            "line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
+            "the sheet without it");
         return;
     }
-    warning(s, "line 1 reads " + shown(line.text, line.length) + ", not the roster name " +
-                   shown(s.rostername, std::strlen(s.rostername)));
+    add(s, finding_kind::roster_name,
+        "line 1 reads " + shown(line.text, line.length) + ", not the roster name " +
+            shown(s.rostername, std::strlen(s.rostername)));
 }
 
 void check_tactic(sheet_state& s, const sheet_line& line)
@@ -232,23 +212,26 @@ void check_tactic(sheet_state& s, const sheet_line& line)
         return;
     // The one letter that the setting alone keeps out.
     if (std::strcmp(line.text, "E") == 0) {
-        error(s, "tactic E is allowed only while Tactic_7 is on: " +
-                     origin("Tactic_7", s.settings->tactic_7));
+        add(s, finding_kind::tactic_e,
+            "tactic E is allowed only while Tactic_7 is on: " +
+                origin("Tactic_7", s.settings->tactic_7));
         return;
     }
     const char* letters = tactic_7 != 0 ? "A, C, D, E, L, N, P or T" : "A, C, D, L, N, P or T";
     if (line.length == 0) {
-        error(s, std::string("no tactic letter: use ") + letters);
+        add(s, finding_kind::unknown_tactic, std::string("no tactic letter: use ") + letters);
         return;
     }
-    error(s, "tactic letter " + shown(line.text, line.length) + " is unknown: use " + letters);
+    add(s, finding_kind::unknown_tactic,
+        "tactic letter " + shown(line.text, line.length) + " is unknown: use " + letters);
 }
 
 void check_empty(sheet_state& s, const sheet_line& line)
 {
     if (is_blank(line.text))
         return;
-    error(s, shown(line.text, line.length) + " where the layout has an empty line");
+    add(s, finding_kind::not_empty,
+        shown(line.text, line.length) + " where the layout has an empty line");
 }
 
 // The code that formation `f` plans for starter slot `slot`.
@@ -297,8 +280,9 @@ void check_starter_code(sheet_state& s, int slot, const std::string& code)
         return;
     if (!is_position(code.c_str())) {
         s.codes_in_order = false;
-        error(s, "position code " + shown(code) + " is unknown: slot " + std::to_string(slot) +
-                     " takes " + codes_for_slot(s, slot));
+        add(s, finding_kind::unknown_position,
+            "position code " + shown(code) + " is unknown: slot " + std::to_string(slot) +
+                " takes " + codes_for_slot(s, slot));
         return;
     }
     bool fits_one = false;
@@ -309,8 +293,9 @@ void check_starter_code(sheet_state& s, int slot, const std::string& code)
     }
     if (!fits_one) {
         s.codes_in_order = false;
-        error(s, code + " in slot " + std::to_string(slot) + " fits no formation: slot " +
-                     std::to_string(slot) + " takes " + codes_for_slot(s, slot));
+        add(s, finding_kind::no_formation,
+            code + " in slot " + std::to_string(slot) + " fits no formation: slot " +
+                std::to_string(slot) + " takes " + codes_for_slot(s, slot));
         return;
     }
     std::memcpy(s.fits, fits_now, sizeof s.fits);
@@ -320,19 +305,22 @@ void check_bench_code(sheet_state& s, int slot, const std::string& code)
 {
     const char* planned = bench_codes[slot - 12];
     if (!is_position(code.c_str())) {
-        error(s, "position code " + shown(code) + " is unknown: slot " + std::to_string(slot) +
-                     " takes " + planned);
+        add(s, finding_kind::unknown_position,
+            "position code " + shown(code) + " is unknown: slot " + std::to_string(slot) +
+                " takes " + planned);
         return;
     }
     if (code != planned)
-        error(s, code + " in slot " + std::to_string(slot) + ": the bench's slot " +
-                     std::to_string(slot) + " takes " + planned);
+        add(s, finding_kind::bench_position,
+            code + " in slot " + std::to_string(slot) + ": the bench's slot " +
+                std::to_string(slot) + " takes " + planned);
 }
 
 void check_player(sheet_state& s, int slot, const std::string& code, const std::string& name)
 {
     if (name.empty()) {
-        error(s, "no player in slot " + std::to_string(slot) + "; name one after " + code);
+        add(s, finding_kind::empty_slot,
+            "no player in slot " + std::to_string(slot) + "; name one after " + code);
         return;
     }
     for (int other = 1; other < slot; other++) {
@@ -345,16 +333,16 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
                                         [first](const finding& f) { return f.line > first; });
         s.findings->insert(
             after_first,
-            finding{finding_level::error, first, false,
+            finding{finding_kind::named_twice, first,
                     "player " + shown(name) + " is named again on line " + std::to_string(s.line)});
-        error(s,
-              "player " + shown(name) + " is named twice: first on line " + std::to_string(first));
+        add(s, finding_kind::named_twice,
+            "player " + shown(name) + " is named twice: first on line " + std::to_string(first));
         return;
     }
     int row = roster_row(s, name.c_str());
     if (row == 0) {
-        error(s,
-              shown(name) + " is not in the roster " + shown(std::string(s.rostername) + ".txt"));
+        add(s, finding_kind::not_in_roster,
+            shown(name) + " is not in the roster " + shown(std::string(s.rostername) + ".txt"));
         return;
     }
     const player& p = s.facts->table[row];
@@ -366,12 +354,13 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
             why = injured;
         if (p.Inj == 0)
             why = suspended;
-        error(s, "player " + shown(name) + " cannot play: " + why);
+        add(s, finding_kind::cannot_play, "player " + shown(name) + " cannot play: " + why);
         return;
     }
     if (s.facts->fitness_mode && p.Fit < s.settings->fit_zell.value)
-        warning(s, "player " + shown(name) + " has Fit " + std::to_string(p.Fit) + ", below " +
-                       origin("Fit_ZELL", s.settings->fit_zell));
+        add(s, finding_kind::below_fit,
+            "player " + shown(name) + " has Fit " + std::to_string(p.Fit) + ", below " +
+                origin("Fit_ZELL", s.settings->fit_zell));
 }
 
 // "POS NAME", or the code and one blank when the slot has nobody; the code
@@ -412,14 +401,16 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
         return;
     }
     if (name.empty()) {
-        error(s, "no penalty taker; name one of the starting eleven after PK:");
+        add(s, finding_kind::no_penalty_taker,
+            "no penalty taker; name one of the starting eleven after PK:");
         return;
     }
     for (int slot = 1; slot <= starters; slot++) {
         if (name == s.names[slot])
             return;
     }
-    error(s, "penalty taker " + shown(name) + " is not in the starting eleven (lines 4 to 14)");
+    add(s, finding_kind::penalty_taker_off,
+        "penalty taker " + shown(name) + " is not in the starting eleven (lines 4 to 14)");
 }
 
 struct order {
@@ -465,7 +456,7 @@ bool check_player_number(sheet_state& s, const char* which, int32_t n)
                        std::to_string(max_player_num);
     if (n > max_player_num)
         text += " with " + origin("Bench_Size", s.settings->bench_size);
-    error(s, text);
+    add(s, finding_kind::not_player_number, text);
     return false;
 }
 
@@ -484,23 +475,27 @@ int check_order_values(sheet_state& s, const order& o)
         errors++;
     } else if (o.out > starters) {
         errors++;
-        error(s, "OUT " + std::to_string(o.out) +
-                     " is not a starter: the player who goes off is in slot 1 to 11");
+        add(s, finding_kind::out_not_starter,
+            "OUT " + std::to_string(o.out) +
+                " is not a starter: the player who goes off is in slot 1 to 11");
     }
     if (!check_player_number(s, "IN", o.in)) {
         errors++;
     } else if (o.in <= starters || o.in > slots) {
         errors++;
-        error(s, "IN " + std::to_string(o.in) +
-                     " is not on the bench: the player who comes on is in slot 12 to 16");
+        add(s, finding_kind::in_not_bench,
+            "IN " + std::to_string(o.in) +
+                " is not on the bench: the player who comes on is in slot 12 to 16");
     }
     if (!is_position(o.pos.c_str())) {
         errors++;
-        error(s, "position code " + shown(o.pos) + " is unknown: use GK, DF, MF or FW");
+        add(s, finding_kind::unknown_position,
+            "position code " + shown(o.pos) + " is unknown: use GK, DF, MF or FW");
     }
     if (!is_minute(o.minute)) {
         errors++;
-        error(s, "minute " + shown(o.minute) + " is not a whole number from 1 to 90");
+        add(s, finding_kind::bad_minute,
+            "minute " + shown(o.minute) + " is not a whole number from 1 to 90");
     }
     return errors;
 }
@@ -526,7 +521,8 @@ void check_order(sheet_state& s, const sheet_line& line)
         return;
     }
     if (check_order_values(s, o) == 0 && !is_run_order(o))
-        error(s, order_head(o) + " is none of the orders this line takes: " + order_forms);
+        add(s, finding_kind::unknown_order,
+            order_head(o) + " is none of the orders this line takes: " + order_forms);
 }
 
 constexpr char league_decides[] = "; the league's rules decide whether it counts";
@@ -536,22 +532,24 @@ constexpr char league_decides[] = "; the league's rules decide whether it counts
 void check_late_line(sheet_state& s, const sheet_line& line)
 {
     if (line.too_long || line.has_nul) {
-        warning(s, std::string("a line ") +
-                       (line.too_long ? "of more than 255 characters" : "with a NUL byte") +
-                       " after the orders is no order the run writes" + league_decides);
+        add(s, finding_kind::late_line,
+            std::string("a line ") +
+                (line.too_long ? "of more than 255 characters" : "with a NUL byte") +
+                " after the orders is no order the run writes" + league_decides);
         return;
     }
     if (is_blank(line.text))
         return;
     order o;
     if (!parse_order(line, &o)) {
-        warning(s, shown(line.text, line.length) + " after the orders is no order the run writes" +
-                       league_decides);
+        add(s, finding_kind::late_line,
+            shown(line.text, line.length) + " after the orders is no order the run writes" +
+                league_decides);
         return;
     }
     if (check_order_values(s, o) == 0 && !is_run_order(o))
-        warning(s, order_head(o) + " is no order the run writes (" + order_forms + ")" +
-                       league_decides);
+        add(s, finding_kind::late_line,
+            order_head(o) + " is no order the run writes (" + order_forms + ")" + league_decides);
 }
 
 void check_layout_line(sheet_state& s, const sheet_line& line)
@@ -560,9 +558,10 @@ void check_layout_line(sheet_state& s, const sheet_line& line)
     if (line.too_long || line.has_nul) {
         if (n >= 4 && n <= 14)
             s.codes_in_order = false;
-        error(s, std::string(line.too_long ? "line of more than 255 characters"
-                                           : "NUL byte in the line") +
-                     "; the line holds " + line_content(s, n));
+        add(s, line.too_long ? finding_kind::long_line : finding_kind::nul_byte,
+            std::string(line.too_long ? "line of more than 255 characters"
+                                      : "NUL byte in the line") +
+                "; the line holds " + line_content(s, n));
         return;
     }
     if (n == 1)
@@ -602,7 +601,7 @@ void check_late(sheet_state& s, const sheet_line& line, late_tally* tally)
     }
     for (std::size_t i = before; i < s.findings->size(); i++)
         tally->unreported_error = tally->unreported_error ||
-                                  (*s.findings)[i].level == finding_level::error;
+                                  level_of((*s.findings)[i]) == finding_level::error;
     s.findings->resize(before);
     if (tally->unreported++ == 0)
         tally->first_unreported = s.line;
@@ -610,9 +609,8 @@ void check_late(sheet_state& s, const sheet_line& line, late_tally* tally)
 
 } // namespace
 
-// The findings carry their lines; the report puts the file's name before them.
-int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostername,
-                const roster_facts& facts, const check_settings& settings, finding_list* findings)
+int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& facts,
+                const check_settings& settings, finding_list* findings)
 {
     tactic_7 = settings.tactic_7.value;
     extended_positions = 0;
@@ -638,7 +636,7 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
     if (!read_wide_encoding(sheet, &wide))
         return 0;
     if (!wide.empty()) {
-        findings->push_back({finding_level::error, 0, false,
+        findings->push_back({finding_kind::sheet_encoding, 0,
                              "the file " + wide +
                                  ", which a run never writes; save the sheet as plain text "
                                  "(ASCII or UTF-8)"});
@@ -667,13 +665,16 @@ int check_sheet(std::FILE* sheet, const char* /*file_name*/, const char* rostern
         std::string start = s.line == 0 ? std::string("the sheet is empty")
                                         : "the sheet ends after line " + std::to_string(s.line);
         s.line_findings = 0;
-        error(s, start + "; line " + std::to_string(missing) + " is missing, " +
-                     line_content(s, missing));
+        add(s, finding_kind::missing_line,
+            start + "; line " + std::to_string(missing) + " is missing, " +
+                line_content(s, missing));
     }
     if (tally.unreported > 0) {
         s.line = tally.first_unreported;
         s.line_findings = 0;
-        add(s, tally.unreported_error ? finding_level::error : finding_level::warning,
+        add(s,
+            tally.unreported_error ? finding_kind::more_late_errors
+                                   : finding_kind::more_late_warnings,
             "and " + std::to_string(tally.unreported) +
                 " more lines after the orders with findings, from this line on");
     }

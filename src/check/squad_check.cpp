@@ -1,6 +1,7 @@
 // The slots a run would leave empty: the real selection over the roster as
-// read, for option 1 and for every formation option 2 can draw. Uses the
-// players table and the selection's tables; leaves players as read.
+// read, for option 1 and for every formation option 2 can draw. The
+// selection consumes the players table and fills the slots of the run's
+// tables, so each trial starts from the roster as read.
 #include "check/check.h"
 
 #include <algorithm>
@@ -33,25 +34,14 @@ int code_index(const char* pos)
     return 0;
 }
 
-int32_t skill_of(const player& p, int code)
-{
-    const int32_t skills[num_codes] = {p.St, p.Tk, p.Ps, p.Sh};
-    return skills[code];
-}
-
 struct slot_outcome {
     int empty;
     int empty_of[num_codes]; // by position code
 };
 
-void restore_players(const roster_facts& facts)
-{
-    std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
-}
-
 slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fit_min)
 {
-    restore_players(facts);
+    std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
     num_df = f.df;
     num_mf = f.mf;
     num_fw = f.fw;
@@ -65,33 +55,6 @@ slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fi
         out.empty_of[code_index(team_slots[s].pos)]++;
     }
     return out;
-}
-
-std::string count_of(int n, const char* thing)
-{
-    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-std::string joined(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); i++) {
-        if (i > 0)
-            out += i + 1 == items.size() ? " and " : ", ";
-        out += items[i];
-    }
-    return out;
-}
-
-std::string fit_zell_text(const run_setting& fit_zell)
-{
-    std::string text = "Fit_ZELL " + std::to_string(fit_zell.value);
-    switch (fit_zell.source) {
-    case setting_source::league_file: return text + " from league.dat";
-    case setting_source::environment: return text + " from the environment";
-    case setting_source::built_in: return text + ", the default";
-    }
-    return text;
 }
 
 // Who is out of selection and why, each player counted once, by the first
@@ -109,31 +72,32 @@ struct pick_counts {
 
 pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
 {
+    const pick_settings rules{facts.fitness_mode, fit_min};
     pick_counts counts{};
     for (int i = 1; i <= facts.num_players; i++) {
         const player& p = facts.table[i];
-        if (p.Inj != 0) {
+        const pick_bars bars = bars_of(p, rules);
+        if (bars.injured) {
             counts.injured++;
             continue;
         }
-        if (p.Sus != 0) {
+        if (bars.suspended) {
             counts.suspended++;
             continue;
         }
-        if (facts.fitness_mode && p.Fit < fit_min) {
+        if (bars.unfit) {
             counts.unfit++;
             continue;
         }
-        if (facts.fitness_mode && p.Fit <= 0) {
+        if (rules.fitness_mode != 0 && p.Fit <= 0 && !has_pick_value(p, rules.fitness_mode)) {
             counts.no_fitness++;
             continue;
         }
         counts.pickable++;
         counts.nameless += p.Name[0] == '\0' ? 1 : 0;
         for (int k = 0; k < num_codes; k++) {
-            int64_t value = skill_of(p, k);
-            if (facts.fitness_mode)
-                value *= p.Fit;
+            const int64_t value = selection_value(p, skill_for_position(codes[k]),
+                                                  rules.fitness_mode);
             counts.no_skill[k] += value <= 0 ? 1 : 0;
         }
     }
@@ -152,7 +116,7 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
         out_through.push_back(std::to_string(counts.suspended) + " through Sus");
     if (counts.unfit > 0) {
         out_through.push_back(std::to_string(counts.unfit) + " through Fit below " +
-                              fit_zell_text(settings.fit_zell));
+                              origin("Fit_ZELL", settings.fit_zell));
     }
     if (counts.no_fitness > 0) {
         out_through.push_back(std::to_string(counts.no_fitness) +
@@ -163,8 +127,8 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
                                  " can be picked for the 16 slots"
                            : std::to_string(counts.pickable) + " of the " +
                                  count_of(facts.num_players, "player") +
-                                 " can be picked for the 16 slots (out: " + joined(out_through) +
-                                 ")";
+                                 " can be picked for the 16 slots (out: " +
+                                 listed(out_through, ", ", " and ", " and ", num_codes) + ")";
 
     std::vector<std::string> lacking;
     for (int k = 0; k < num_codes; k++) {
@@ -175,7 +139,7 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
         lacking.push_back(std::to_string(n) + verb + " no " + skill_names[k] + " for " + codes[k]);
     }
     if (!lacking.empty())
-        text += "; of those, " + joined(lacking);
+        text += "; of those, " + listed(lacking, ", ", " and ", " and ", num_codes);
     if (counts.nameless > 0) {
         text += "; " + count_of(counts.nameless, "player") +
                 " without a Name would leave a slot blank";
@@ -190,7 +154,7 @@ std::string empty_by_code(const slot_outcome& outcome)
         if (outcome.empty_of[k] > 0)
             parts.push_back(std::to_string(outcome.empty_of[k]) + " " + codes[k]);
     }
-    return joined(parts);
+    return listed(parts, ", ", " and ", " and ", num_codes);
 }
 
 } // namespace
@@ -198,8 +162,6 @@ std::string empty_by_code(const slot_outcome& outcome)
 void check_empty_slots(const roster_facts& facts, const check_settings& settings,
                        finding_list* findings)
 {
-    tactic_7 = settings.tactic_7.value;
-    max_player_num = 11 + settings.bench_size.value;
     const int32_t fit_min = settings.fit_zell.value;
 
     slot_outcome first = select_in(formations[option_1_formation], facts, fit_min);
@@ -207,7 +169,7 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
         bool lines[num_codes] = {};
         for (int k = 0; k < num_codes; k++)
             lines[k] = first.empty_of[k] > 0;
-        findings->push_back({finding_level::error, 0, false,
+        findings->push_back({finding_kind::empty_slots, 0,
                              "option 1 (4-4-2) leaves " + std::to_string(first.empty) +
                                  " of the 16 slots empty (" + empty_by_code(first) +
                                  "): " + why_empty(facts, settings, lines)});
@@ -230,14 +192,13 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
             worst_name = name_of(f);
         }
     }
-    restore_players(facts);
     if (names.empty())
         return;
     std::string which = names.size() == static_cast<std::size_t>(num_formations)
                             ? std::string("all 9 of its formations")
                             : std::to_string(names.size()) + " of its 9 formations (" +
-                                  joined(names) + ")";
-    findings->push_back({finding_level::error, 0, false,
+                                  listed(names, ", ", " and ", " and ", num_formations) + ")";
+    findings->push_back({finding_kind::empty_slots, 0,
                          "option 2 leaves slots empty in " + which + ", at most " +
                              std::to_string(worst) + " in " + worst_name + ": " +
                              why_empty(facts, settings, lines)});

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "base/base.h"
 
 // One roster row. Optional fields hold their absent value when the roster has
 // no column for them: -1 for Sub, Min, Mom, Con, Cls, IBn, Mor and Fit, -999
@@ -70,6 +73,64 @@ int close_known_columns(const char* word, int* columns);
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
 
+// The reader's widths: a header word names a column only when it has at
+// most max_column_name characters; of a row's words it keeps max_row_word
+// characters, the first max_line_tokens words, each in a slot of
+// row_word_size bytes.
+constexpr int max_column_name = 9;
+constexpr int row_word_size = 30;
+constexpr int max_row_word = row_word_size - 1;
+
+// What the reader did not take as written, noted as it passed it.
+enum class roster_note_kind {
+    separated_line,   // the first line whose words look joined by commas or semicolons
+    long_header_word, // a header word of more than max_column_name characters: no column
+    unknown_column,   // a header word that names no known column
+    column_twice,     // a header word that names the column of an earlier word
+    long_header,      // a header of more than max_line_tokens words
+    separator_row,    // line 2 has min_row_tokens words or more, yet is skipped
+    short_row,        // a line of 1 to min_row_tokens - 1 words: no player
+    long_row,         // a row of more words than the max_line_tokens the reader takes
+    extra_words,      // a row of more words than the header has names
+    missing_value,    // a header column past the row's last word: nothing stored
+    cut_text,         // a Name or Nat longer than its field, cut
+    cut_word,         // a number column's word longer than max_row_word, cut
+    not_whole,        // a number column's word that is not a whole number
+    beyond_range,     // a number column's word beyond the 32-bit range
+    nul_byte,         // a line holding NUL bytes, which end the value they are in
+};
+
+struct roster_note {
+    roster_note_kind kind;
+    int64_t line;             // of the file, from 1
+    int player;               // the row's index in the table; 0 when the line is no player
+    int column;               // the known column, -1 when none
+    int word;                 // the word's place on the line, from 1; 0 for the whole line
+    int earlier_word;         // column_twice: the last earlier word of that column
+    int64_t count;            // the line's words (kept ones for rows), or NUL bytes
+    int32_t value;            // what the reader stored for the word
+    int64_t text_length;      // of the word before it was cut to `text`
+    char text[row_word_size]; // the word as kept, NUL bytes included; the mark
+                              // for separated_line; separator_row: the Name word
+};
+
+// Most notes kept of the kinds that a line of any length can give again and
+// again (short_row, nul_byte); the rest are only counted.
+constexpr int max_repeated_notes = 64;
+
+// What the reader learnt of one roster besides the players.
+struct roster_notes {
+    bool has_first_line;
+    int header_count;                           // header words kept, at most max_line_tokens
+    int header_column[max_line_tokens];         // known column of each header word, or -1
+    int64_t player_line[last_player_index + 1]; // the file line of each player read
+    int64_t short_rows;                         // every short row, noted or not
+    int64_t nul_lines;                          // every line with a NUL byte, noted or not
+    int64_t rows_past_limit;                    // player rows after the last one taken
+    int64_t first_row_past_limit;               // the first one's line, 0 when none
+    std::vector<roster_note> list;              // in file order
+};
+
 // The run's roster. Index 0 is the empty record that stands for nobody and is
 // never filled; read_roster fills 1 to its count, in file order.
 extern player players[last_player_index + 1];
@@ -77,8 +138,11 @@ extern player players[last_player_index + 1];
 // Reads the roster on `roster_stream` into records 1, 2, ... of `table`, at
 // most up to index `max_players` (clamped to 0..51), and gives the number of
 // players read. A read error ends the rows like the end of the file; the
-// caller tells the two apart with std::ferror.
-int read_roster(std::FILE* roster_stream, player* table, int max_players);
+// caller tells the two apart with std::ferror. With `notes`, the reader also
+// notes there what it does not take as written, and reads on to the end to
+// count the player rows past the last it takes; without, it does neither.
+int read_roster(std::FILE* roster_stream, player* table, int max_players,
+                roster_notes* notes = nullptr);
 
 // Writes records 1 to `num_records` (at most 51; 0 or less writes nothing) of
 // `table` to `roster_stream` in the canonical fixed-width layout, one set of

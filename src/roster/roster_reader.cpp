@@ -2,6 +2,7 @@
 // by their header names, so any subset of the known columns in any order works.
 #include "roster/roster.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -10,9 +11,6 @@
 player players[last_player_index + 1];
 
 namespace {
-
-constexpr int header_width = 10; // header names: 9 characters
-constexpr int row_width = 30;    // row tokens: 29 characters
 
 struct roster_column {
     const char* name;
@@ -42,7 +40,6 @@ const roster_column known_columns[] = {
 static_assert(sizeof known_columns / sizeof known_columns[0] == num_known_columns,
               "one entry a known column");
 
-// Index into known_columns of a header name, or -1 when it names no column.
 } // namespace
 
 int find_known_column(const char* name) noexcept
@@ -78,6 +75,213 @@ int close_known_columns(const char* word, int* columns)
 
 namespace {
 
+// One line as the reader split it.
+struct read_line {
+    char words[max_line_tokens][row_word_size];
+    token_line shape;
+};
+
+int kept_length(const read_line& line, int i)
+{
+    return static_cast<int>(std::min<int64_t>(line.shape.full_length[i], max_row_word));
+}
+
+void add_note(roster_notes* notes, roster_note note)
+{
+    notes->list.push_back(note);
+}
+
+roster_note note_of(roster_note_kind kind, int64_t line_number)
+{
+    roster_note note{};
+    note.kind = kind;
+    note.line = line_number;
+    note.column = -1;
+    return note;
+}
+
+// Word `i` of the line as the note's text, as kept, with its whole length.
+void take_word(roster_note& note, const read_line& line, int i)
+{
+    std::memcpy(note.text, line.words[i], sizeof note.text);
+    note.text_length = line.shape.full_length[i];
+    note.word = i + 1;
+}
+
+// Whether header word `i`, within the first `columns`, is the one whose
+// value stays: a later word of the same column overwrites it.
+bool keeps_value(const roster_notes& notes, int i, int columns)
+{
+    for (int j = i + 1; j < columns; j++) {
+        if (notes.header_column[j] == notes.header_column[i])
+            return false;
+    }
+    return true;
+}
+
+// A line whose values are joined by commas or semicolons has one between
+// every two of them, whether blanks follow or not; a name such as Smith,J
+// has only one. The first such line is noted.
+void note_separated(roster_notes* notes, bool* noted, int64_t line_number, const read_line& line)
+{
+    if (*noted)
+        return;
+    for (char mark : {',', ';'}) {
+        int64_t count = 0;
+        for (int i = 0; i < line.shape.count; i++)
+            count += std::count(line.words[i], line.words[i] + kept_length(line, i), mark);
+        if (count < 2 || count < line.shape.count - 1)
+            continue;
+        roster_note note = note_of(roster_note_kind::separated_line, line_number);
+        note.text[0] = mark;
+        note.count = count;
+        add_note(notes, note);
+        *noted = true;
+        return;
+    }
+}
+
+void note_nul_bytes(roster_notes* notes, int64_t line_number, const read_line& line, int index)
+{
+    if (line.shape.nul_bytes == 0)
+        return;
+    if (notes->nul_lines++ >= max_repeated_notes)
+        return;
+    roster_note note = note_of(roster_note_kind::nul_byte, line_number);
+    note.player = index;
+    note.count = line.shape.nul_bytes;
+    add_note(notes, note);
+}
+
+// Takes the header's words as column names, noting those that name none.
+void take_header(roster_notes* notes, const read_line& line, int* header_column)
+{
+    int last_word_of[num_known_columns] = {};
+    for (int i = 0; i < max_line_tokens; i++) {
+        // A cut name must not match: only whole names name a column. Past
+        // the header's last name no token has a column either.
+        bool whole = i < line.shape.count && line.shape.full_length[i] <= max_column_name;
+        header_column[i] = whole ? find_known_column(line.words[i]) : -1;
+        if (notes == nullptr || i >= line.shape.count)
+            continue;
+        roster_note note = note_of(roster_note_kind::long_header_word, 1);
+        take_word(note, line, i);
+        if (!whole) {
+            add_note(notes, note);
+            continue;
+        }
+        int column = header_column[i];
+        if (column < 0) {
+            note.kind = roster_note_kind::unknown_column;
+            add_note(notes, note);
+            continue;
+        }
+        if (last_word_of[column] > 0) {
+            note.kind = roster_note_kind::column_twice;
+            note.column = column;
+            note.earlier_word = last_word_of[column];
+            add_note(notes, note);
+        }
+        last_word_of[column] = i + 1;
+    }
+    if (notes == nullptr)
+        return;
+    notes->header_count = line.shape.count;
+    std::copy(header_column, header_column + max_line_tokens, notes->header_column);
+    if (line.shape.words > max_line_tokens) {
+        roster_note note = note_of(roster_note_kind::long_header, 1);
+        note.count = line.shape.words;
+        add_note(notes, note);
+    }
+}
+
+// Line 2 is skipped whatever it holds; one that reads like a player loses him.
+void note_separator(roster_notes* notes, const read_line& line)
+{
+    if (line.shape.count < min_row_tokens)
+        return;
+    roster_note note = note_of(roster_note_kind::separator_row, 2);
+    note.count = line.shape.count;
+    int columns = std::min(line.shape.count, notes->header_count);
+    for (int i = 0; i < columns; i++) {
+        if (notes->header_column[i] != find_known_column("Name"))
+            continue;
+        copy_text(note.text, sizeof note.text, line.words[i]);
+        note.word = i + 1;
+    }
+    add_note(notes, note);
+}
+
+void note_short_row(roster_notes* notes, int64_t line_number, const read_line& line)
+{
+    if (notes->short_rows++ >= max_repeated_notes)
+        return;
+    roster_note note = note_of(roster_note_kind::short_row, line_number);
+    take_word(note, line, 0);
+    note.count = line.shape.count;
+    add_note(notes, note);
+}
+
+// A row's words against the header's columns: more words than names, or
+// columns past its last word.
+void note_row_length(roster_notes* notes, int64_t line_number, const read_line& line, int index)
+{
+    const int header_count = notes->header_count;
+    if (header_count == 0)
+        return;
+    roster_note note = note_of(roster_note_kind::long_row, line_number);
+    note.player = index;
+    note.count = line.shape.words;
+    if (line.shape.words > max_line_tokens && header_count == max_line_tokens) {
+        add_note(notes, note);
+        return;
+    }
+    if (line.shape.words > header_count) {
+        note.kind = roster_note_kind::extra_words;
+        add_note(notes, note);
+        return;
+    }
+    note.kind = roster_note_kind::missing_value;
+    note.count = line.shape.count;
+    for (int i = line.shape.count; i < header_count; i++) {
+        if (notes->header_column[i] < 0 || !keeps_value(*notes, i, header_count))
+            continue;
+        note.column = notes->header_column[i];
+        note.word = i + 1;
+        add_note(notes, note);
+    }
+}
+
+// The value that column `column` stores from word `i`, when it is not the
+// word as written.
+void note_value(roster_notes* notes, int64_t line_number, const read_line& line, int index, int i,
+                const roster_column& column, int column_index)
+{
+    roster_note note = note_of(roster_note_kind::cut_text, line_number);
+    note.player = index;
+    note.column = column_index;
+    take_word(note, line, i);
+    if (column.text_size > 0) {
+        if (note.text_length > static_cast<int64_t>(column.text_size) - 1)
+            add_note(notes, note);
+        return;
+    }
+    if (note.text_length > max_row_word) {
+        note.kind = roster_note_kind::cut_word;
+        note.value = to_int32(line.words[i]);
+        add_note(notes, note);
+        return;
+    }
+    number_form form = number_form::whole;
+    note.value = to_int32_form(line.words[i], static_cast<std::size_t>(kept_length(line, i)),
+                               &form);
+    if (form == number_form::whole)
+        return;
+    note.kind = form == number_form::not_whole ? roster_note_kind::not_whole
+                                               : roster_note_kind::beyond_range;
+    add_note(notes, note);
+}
+
 void set_absent_values(player& p)
 {
     p.Sub = p.Min = p.Mom = p.Con = p.Cls = p.IBn = p.Mor = p.Fit = -1;
@@ -95,48 +299,107 @@ void store_token(player& p, const roster_column& column, const char* token)
     std::memcpy(field, &value, sizeof value);
 }
 
+// Stores the words of a player row in record `p`, noting what they lose.
+void take_row(roster_notes* notes, int64_t line_number, const read_line& line, int index,
+              const int* header_column, int header_count, player& p)
+{
+    // Columns past the row's last token store nothing.
+    int columns = line.shape.count < header_count ? line.shape.count : header_count;
+    for (int i = 0; i < columns; i++) {
+        int column = header_column[i];
+        if (column < 0)
+            continue;
+        store_token(p, known_columns[column], line.words[i]);
+        if (notes != nullptr && keeps_value(*notes, i, columns))
+            note_value(notes, line_number, line, index, i, known_columns[column], column);
+    }
+}
+
+// What a row after line 2 shows before its values are stored: the row of
+// player `index`, or no player at all when `index` is 0.
+void note_row(roster_notes* notes, bool* noted_separated, int64_t line_number,
+              const read_line& line, int index)
+{
+    note_separated(notes, noted_separated, line_number, line);
+    if (index == 0) {
+        if (line.shape.count > 0)
+            note_short_row(notes, line_number, line);
+        note_nul_bytes(notes, line_number, line, 0);
+        return;
+    }
+    notes->player_line[index] = line_number;
+    note_row_length(notes, line_number, line, index);
+}
+
+// After the last player taken, the rest of the file only counts.
+void count_rows_past_limit(std::FILE* stream, roster_notes* notes, int64_t line_number,
+                           read_line& line)
+{
+    while (read_token_line(stream, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
+                           false)) {
+        line_number++;
+        if (line.shape.count < min_row_tokens)
+            continue;
+        if (notes->rows_past_limit++ == 0)
+            notes->first_row_past_limit = line_number;
+    }
+}
+
 } // namespace
 
-int read_roster(std::FILE* roster_stream, player* table, int max_players)
+int read_roster(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
 {
     if (max_players > last_player_index)
         max_players = last_player_index;
+    if (notes != nullptr)
+        *notes = roster_notes{};
 
-    char head[max_line_tokens][header_width];
-    char lin[max_line_tokens][row_width];
+    read_line line;
     int header_column[max_line_tokens];
-    token_line line;
+    bool noted_separated = false;
 
-    if (!read_token_line(roster_stream, &head[0][0], max_line_tokens, header_width, &line, true))
+    if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+                         &line.shape, true))
         return 0;
-    int header_count = line.count;
-    for (int i = 0; i < max_line_tokens; i++) {
-        // A cut name must not match: only whole names name a column. Past
-        // the header's last name no token has a column either.
-        bool whole = i < header_count && line.full_length[i] < header_width;
-        header_column[i] = whole ? find_known_column(head[i]) : -1;
+    if (notes != nullptr) {
+        notes->has_first_line = true;
+        note_separated(notes, &noted_separated, 1, line);
+        note_nul_bytes(notes, 1, line, 0);
     }
+    take_header(notes, line, header_column);
+    int header_count = line.shape.count;
 
     // The separator line.
-    if (!read_token_line(roster_stream, &lin[0][0], max_line_tokens, row_width, &line, false))
+    if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+                         &line.shape, false))
         return 0;
+    if (notes != nullptr) {
+        note_separated(notes, &noted_separated, 2, line);
+        note_separator(notes, line);
+        note_nul_bytes(notes, 2, line, 0);
+    }
 
     int index = 1;
+    int64_t line_number = 2;
     while (index <= max_players) {
-        if (!read_token_line(roster_stream, &lin[0][0], max_line_tokens, row_width, &line, false))
-            break;
+        if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+                             &line.shape, false))
+            return index - 1;
+        line_number++;
         player& p = table[index];
         set_absent_values(p);
-        if (line.count < min_row_tokens)
+        bool is_player = line.shape.count >= min_row_tokens;
+        if (notes != nullptr)
+            note_row(notes, &noted_separated, line_number, line, is_player ? index : 0);
+        if (!is_player)
             continue; // the next row takes the same index
-        // Columns past the row's last token store nothing.
-        int columns = line.count < header_count ? line.count : header_count;
-        for (int i = 0; i < columns; i++) {
-            if (header_column[i] >= 0)
-                store_token(p, known_columns[header_column[i]], lin[i]);
-        }
+        take_row(notes, line_number, line, index, header_column, header_count, p);
+        if (notes != nullptr)
+            note_nul_bytes(notes, line_number, line, index);
         index++;
     }
+    if (notes != nullptr)
+        count_rows_past_limit(roster_stream, notes, line_number, line);
     return index - 1;
 }
 

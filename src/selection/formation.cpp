@@ -39,16 +39,20 @@ void draw_formation(int32_t option)
     num_fw = f.fw;
 }
 
+const char* planned_position(const formation& f, int slot)
+{
+    if (slot == 1 || slot == 12)
+        return "GK";
+    if ((slot >= 2 && slot <= f.df + 1) || slot == 13 || slot == 14)
+        return "DF";
+    if ((slot >= f.df + 2 && slot <= f.df + f.mf + 1) || slot == 15)
+        return "MF";
+    return "FW";
+}
+
 void plan_slots()
 {
-    for (int s = 1; s <= 16; s++) {
-        const char* code = "FW";
-        if (s == 1 || s == 12)
-            code = "GK";
-        else if ((s >= 2 && s <= num_df + 1) || s == 13 || s == 14)
-            code = "DF";
-        else if ((s >= num_df + 2 && s <= num_df + num_mf + 1) || s == 15)
-            code = "MF";
-        copy_text(team_slots[s].pos, sizeof team_slots[s].pos, code);
-    }
+    const formation f{num_df, num_mf, num_fw};
+    for (int s = 1; s <= 16; s++)
+        copy_text(team_slots[s].pos, sizeof team_slots[s].pos, planned_position(f, s));
 }

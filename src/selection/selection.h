@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct player;
+
 // One team sheet line. Slots 1-11 are the starting eleven, 12-16 the bench.
 struct team_slot {
     char pos[4];   // "GK", "DF", "MF" or "FW"
@@ -45,6 +47,10 @@ void draw_tactic();
 void draw_formation(int32_t option);
 // Writes the position codes of slots 1 to 16 from the formation.
 void plan_slots();
+// The position code that formation `f` plans for slot `slot` (1 to 16):
+// the goalkeeper, the defenders, midfielders and forwards, then the bench
+// GK, DF, DF, MF, FW, the same in every formation.
+const char* planned_position(const formation& f, int slot);
 
 // Fills the sixteen slots from players 1 to `num_players` by the greedy rule
 // and works out the differences and minute texts.
@@ -52,6 +58,40 @@ void select_squad(int num_players, int32_t fit_min);
 
 // The skill that ranks players for a slot: GK St, DF Tk, MF Ps, FW Sh.
 enum class skill { St, Tk, Ps, Sh };
+
+// The skill that ranks players for the position code `pos`; St for a code
+// that is none of the four.
+skill skill_for_position(const char* pos);
+
+// How a selection takes players.
+struct pick_settings {
+    int fitness_mode; // 1: values are skill x Fit and Fit must reach fit_min
+    int32_t fit_min;  // Fit_ZELL
+};
+
+// 1 when row 1 of `table` has a Fit of 0 or more: row 1 alone decides the
+// fitness mode of the whole selection, even for an empty roster.
+int fitness_mode_of(const player* table);
+
+// What keeps a player out of every pick, each test on its own.
+struct pick_bars {
+    bool injured;   // Inj other than 0, negative values included
+    bool suspended; // Sus other than 0
+    bool unfit;     // in fitness mode, a Fit below fit_min
+};
+pick_bars bars_of(const player& p, const pick_settings& settings);
+
+// 1 when none of the bars holds, so that pick_best takes the player where
+// his value leads; 0 otherwise.
+int can_be_picked(const player& p, const pick_settings& settings);
+
+// The player's value for slots ranked by `which`: the skill, times Fit in
+// fitness mode, in 64 bits so that no product overflows.
+int64_t selection_value(const player& p, skill which, int fitness_mode);
+
+// 1 when one of the four skills gives the player a value above 0; without
+// one, no slot ever takes him (a Fit of 0 in fitness mode, say).
+int has_pick_value(const player& p, int fitness_mode);
 
 // Index of the best qualifying player 1 to `num_players` for `which`, or 0
 // when nobody qualifies; in fitness mode the value is skill x Fit and a

@@ -4,6 +4,7 @@
 #include "selection/selection.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/base.h"
 #include "league/league.h"
@@ -23,13 +24,6 @@ int32_t skill_of(const player& p, skill which)
     case skill::Sh: return p.Sh;
     }
     return 0;
-}
-
-// Skill x Fit can pass the 32-bit range, so values are 64-bit throughout.
-int64_t selection_value(const player& p, skill which, int fitness_mode)
-{
-    int64_t value = skill_of(p, which);
-    return fitness_mode ? value * p.Fit : value;
 }
 
 // Takes the best player for slot `s`, names the slot after him and gives
@@ -70,10 +64,58 @@ sub_order make_order(int32_t out_slot, const char* pos, const char* minute)
 
 } // namespace
 
+skill skill_for_position(const char* pos)
+{
+    if (std::strcmp(pos, "DF") == 0)
+        return skill::Tk;
+    if (std::strcmp(pos, "MF") == 0)
+        return skill::Ps;
+    if (std::strcmp(pos, "FW") == 0)
+        return skill::Sh;
+    return skill::St;
+}
+
+int fitness_mode_of(const player* table)
+{
+    return table[1].Fit >= 0 ? 1 : 0;
+}
+
+pick_bars bars_of(const player& p, const pick_settings& settings)
+{
+    pick_bars bars{};
+    bars.injured = p.Inj != 0;
+    bars.suspended = p.Sus != 0;
+    bars.unfit = settings.fitness_mode != 0 && p.Fit < settings.fit_min;
+    return bars;
+}
+
+int can_be_picked(const player& p, const pick_settings& settings)
+{
+    pick_bars bars = bars_of(p, settings);
+    return bars.injured || bars.suspended || bars.unfit ? 0 : 1;
+}
+
+// Skill x Fit can pass the 32-bit range, so values are 64-bit throughout.
+int64_t selection_value(const player& p, skill which, int fitness_mode)
+{
+    int64_t value = skill_of(p, which);
+    return fitness_mode ? value * p.Fit : value;
+}
+
+int has_pick_value(const player& p, int fitness_mode)
+{
+    for (skill which : {skill::St, skill::Tk, skill::Ps, skill::Sh}) {
+        if (selection_value(p, which, fitness_mode) > 0)
+            return 1;
+    }
+    return 0;
+}
+
 int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min)
 {
     if (num_players > last_player_index)
         num_players = last_player_index;
+    const pick_settings settings{fitness_mode, fit_min};
     int64_t best = 0;
     int chosen = 0;
     for (int i = 1; i <= num_players; i++) {
@@ -81,9 +123,7 @@ int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min)
         int64_t value = selection_value(p, which, fitness_mode);
         // A strict > keeps the earlier roster row on a tie and keeps out
         // every player already taken, whose skills are 0.
-        if (value <= best || p.Inj != 0 || p.Sus != 0)
-            continue;
-        if (fitness_mode && p.Fit < fit_min)
+        if (value <= best || !can_be_picked(p, settings))
             continue;
         best = value;
         chosen = i;
@@ -119,8 +159,7 @@ int32_t sub_minute(int fitness_mode, int64_t diff)
 
 void select_squad(int num_players, int32_t fit_min)
 {
-    // Row 1 alone decides the mode, even for an empty roster.
-    int mode = players[1].Fit >= 0 ? 1 : 0;
+    int mode = fitness_mode_of(players);
     int last_df = num_df + 1;
     int last_mf = num_df + num_mf + 1;
 

@@ -1,0 +1,315 @@
+// The findings of what the roster reader noted as it read: header words it
+// does not take as columns, rows it does not read as players, values it does
+// not store as written. Every finding that drops data is one of these.
+#include "check/check.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int most_short_rows = 20; // findings of short rows before one that counts the rest
+
+// A word as the reader kept it, in quotes; "..." marks one that was longer.
+std::string quoted_word(const char* word, int64_t length)
+{
+    return quoted_text(word, length, max_row_word);
+}
+
+std::string quoted(const char* text)
+{
+    return quoted_word(text, static_cast<int64_t>(std::strlen(text)));
+}
+
+std::string number(int64_t n)
+{
+    return std::to_string(n);
+}
+
+std::string player_named(const char* name)
+{
+    return "player " + quoted(name);
+}
+
+// The prefix that names the row's player, when he has a name.
+std::string who_prefix(const player& p)
+{
+    return p.Name[0] != '\0' ? player_named(p.Name) + ": " : std::string();
+}
+
+void add(finding_list* findings, finding_kind kind, int64_t line, std::string text)
+{
+    findings->push_back({kind, line, std::move(text)});
+}
+
+int name_column()
+{
+    return find_known_column("Name");
+}
+
+// Line 1.
+
+void word_header_note(const roster_note& note, finding_list* findings)
+{
+    const std::string word = quoted_word(note.text, note.text_length);
+    switch (note.kind) {
+    case roster_note_kind::long_header_word:
+        add(findings, finding_kind::long_column_name, 1,
+            "header word " + word + " has " + number(note.text_length) +
+                " characters; a column name has at most " + number(max_column_name) +
+                ", so this column is not read");
+        return;
+    case roster_note_kind::unknown_column:
+        if (std::strcmp(note.text, "Ibn") == 0) {
+            add(findings, finding_kind::ibn_label, 1,
+                "column 'Ibn' is how the tidied layout labels IBn, but the reader knows only "
+                "'IBn', so the IBn values are lost; rename the column 'IBn'");
+            return;
+        }
+        add(findings, finding_kind::unknown_column, 1,
+            "column " + word + " is not a known column, so its values are not read" +
+                column_suggestion(note.text));
+        return;
+    case roster_note_kind::column_twice:
+        add(findings, finding_kind::column_twice, 1,
+            "column " + quoted(known_column_name(note.column)) + " is named twice, as words " +
+                number(note.earlier_word) + " and " + number(note.word) +
+                "; the reader keeps the values of word " + number(note.word) +
+                " and drops those of word " + number(note.earlier_word));
+        return;
+    case roster_note_kind::long_header:
+        add(findings, finding_kind::long_header, 1,
+            "the header has " + number(note.count) + " words; the reader takes the first " +
+                number(max_line_tokens) + " as column names, so the columns after the " +
+                number(max_line_tokens) + "st are not read");
+        return;
+    default: return;
+    }
+}
+
+bool names_column(const roster_notes& notes, int column)
+{
+    for (int i = 0; i < notes.header_count; i++) {
+        if (notes.header_column[i] == column)
+            return true;
+    }
+    return false;
+}
+
+// What the header as a whole means for the run, after its words.
+void judge_header(const roster_notes& notes, finding_list* findings)
+{
+    if (!notes.has_first_line)
+        return;
+    // No value of any row is read: the tidier writes rows of nothing.
+    if (notes.header_count == 0) {
+        add(findings, finding_kind::blank_header, 1,
+            "the first line is blank, so no column is read; the first line must hold the column "
+            "names, such as Name, St, Tk, Ps and Sh");
+        return;
+    }
+    if (!names_column(notes, name_column())) {
+        add(findings, finding_kind::no_name_column, 1,
+            "no column is named 'Name' (letter case counts), so the team sheet would name nobody "
+            "and its 16 slots would stay empty");
+    }
+    bool has_skill = false;
+    for (const char* skill : {"St", "Tk", "Ps", "Sh"})
+        has_skill = has_skill || names_column(notes, find_known_column(skill));
+    if (!has_skill) {
+        add(findings, finding_kind::no_skill_column, 1,
+            "none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header (letter case counts), "
+            "so nobody can be picked and the 16 slots stay empty");
+    }
+}
+
+// Lines 2 on.
+
+void word_separated(const roster_note& note, finding_list* findings)
+{
+    const char* name = note.text[0] == ',' ? "comma" : "semicolon";
+    add(findings, finding_kind::separated_line, note.line,
+        "the line looks " + std::string(name) +
+            "-separated; the reader splits words at blanks and tabs only, so save the roster with "
+            "blanks or tabs between the values");
+}
+
+void word_separator_row(const roster_note& note, finding_list* findings)
+{
+    std::string lost = note.word > 0 ? player_named(note.text) : std::string("that player");
+    add(findings, finding_kind::separator_player, note.line,
+        "line 2 is read as the separator line, but it has " + number(note.count) +
+            (note.count == max_line_tokens ? " or more" : "") + " words like a player row, so " +
+            lost +
+            " is not read; put a line of dashes between the column names and the first player");
+}
+
+void word_short_row(const roster_note& note, finding_list* findings)
+{
+    add(findings, finding_kind::short_row, note.line,
+        "the line beginning " + quoted_word(note.text, note.text_length) + " has " +
+            number(note.count) + (note.count == 1 ? " word" : " words") +
+            ", so it is not read as a player; a player row needs " + number(min_row_tokens) +
+            " or more");
+}
+
+void word_row_length(const roster_note& note, int header_count, finding_list* findings)
+{
+    if (note.kind == roster_note_kind::long_row) {
+        add(findings, finding_kind::extra_words, note.line,
+            "the row has " + number(note.count) + " words; the reader takes the first " +
+                number(max_line_tokens) + " and ignores the rest");
+        return;
+    }
+    add(findings, finding_kind::extra_words, note.line,
+        "the row has " + number(note.count) + " words but the header names " +
+            number(header_count) + " columns, so the reader ignores the words after column " +
+            number(header_count) +
+            "; a value with a blank in it, such as a two-word Name, moves the values after it one "
+            "column on");
+}
+
+// The notes of one row's missing columns, together.
+void word_missing_values(const std::vector<const roster_note*>& notes, int header_count,
+                         finding_list* findings)
+{
+    std::vector<std::string> missing;
+    missing.reserve(notes.size());
+    for (const roster_note* note : notes)
+        missing.emplace_back(known_column_name(note->column));
+    add(findings, finding_kind::missing_values, notes.front()->line,
+        "the row has " + number(notes.front()->count) + " words for the header's " +
+            number(header_count) + " columns, so " + listed(missing, ", ") +
+            (missing.size() == 1 ? " gets" : " get") + " no value");
+}
+
+// Values of one row that the reader does not store as written, by kind.
+struct row_values {
+    std::vector<std::string> cut;
+    std::vector<std::string> not_whole;
+    std::vector<std::string> beyond;
+    bool name_cut;
+};
+
+void look_at_value(row_values& values, const roster_note& note)
+{
+    const std::string label = known_column_name(note.column) + std::string(" ") +
+                              quoted_word(note.text, note.text_length);
+    switch (note.kind) {
+    case roster_note_kind::cut_text: {
+        const int64_t limit = note.column == name_column()
+                                  ? static_cast<int64_t>(sizeof(player::Name)) - 1
+                                  : static_cast<int64_t>(sizeof(player::Nat)) - 1;
+        std::string kept(note.text, static_cast<std::size_t>(limit));
+        values.cut.push_back(label + " is cut to " + number(limit) + " characters, " +
+                             quoted(kept.c_str()));
+        values.name_cut = values.name_cut || note.column == name_column();
+        return;
+    }
+    case roster_note_kind::cut_word:
+        values.cut.push_back(label + " is cut to " + number(max_row_word) +
+                             " characters and read as " + number(note.value));
+        return;
+    case roster_note_kind::not_whole:
+        values.not_whole.push_back(label + " is not a whole number and is read as " +
+                                   number(note.value));
+        return;
+    case roster_note_kind::beyond_range:
+        values.beyond.push_back(label + " is beyond the 32-bit range and is held at " +
+                                number(note.value));
+        return;
+    default: return;
+    }
+}
+
+void add_values(finding_list* findings, finding_kind kind, int64_t line, const std::string& prefix,
+                const std::vector<std::string>& items)
+{
+    if (!items.empty())
+        add(findings, kind, line, prefix + listed(items, "; ", "; ", "; and "));
+}
+
+void word_values(const row_values& values, int64_t line, const player& p, finding_list* findings)
+{
+    // The cut name would only repeat itself in front.
+    add_values(findings, finding_kind::cut_value, line,
+               values.name_cut ? std::string() : who_prefix(p), values.cut);
+    add_values(findings, finding_kind::not_whole_number, line, who_prefix(p), values.not_whole);
+    add_values(findings, finding_kind::beyond_range, line, who_prefix(p), values.beyond);
+}
+
+bool is_value_note(roster_note_kind kind)
+{
+    return kind == roster_note_kind::cut_text || kind == roster_note_kind::cut_word ||
+           kind == roster_note_kind::not_whole || kind == roster_note_kind::beyond_range;
+}
+
+// The notes of one player row, in the order the reader made them.
+void word_player_row(const roster_notes& notes, const player* table,
+                     const std::vector<roster_note>& list, std::size_t* at, finding_list* findings)
+{
+    const int64_t line = list[*at].line;
+    const int index = list[*at].player;
+    std::vector<const roster_note*> missing;
+    row_values values{};
+    for (; *at < list.size() && list[*at].line == line; ++*at) {
+        const roster_note& note = list[*at];
+        if (note.kind == roster_note_kind::separated_line)
+            word_separated(note, findings);
+        else if (note.kind == roster_note_kind::long_row ||
+                 note.kind == roster_note_kind::extra_words)
+            word_row_length(note, notes.header_count, findings);
+        else if (note.kind == roster_note_kind::missing_value)
+            missing.push_back(&note);
+        else if (is_value_note(note.kind))
+            look_at_value(values, note);
+    }
+    if (!missing.empty())
+        word_missing_values(missing, notes.header_count, findings);
+    word_values(values, line, table[index], findings);
+}
+
+} // namespace
+
+void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
+                       finding_list* findings)
+{
+    const std::vector<roster_note>& list = notes.list;
+    std::size_t at = 0;
+    for (; at < list.size() && list[at].line == 1; at++) {
+        if (list[at].kind == roster_note_kind::separated_line)
+            word_separated(list[at], findings);
+        else
+            word_header_note(list[at], findings);
+    }
+    judge_header(notes, findings);
+
+    int64_t short_rows_said = 0;
+    int64_t first_unsaid_short_row = 0;
+    while (at < list.size()) {
+        const roster_note& note = list[at];
+        if (note.player > 0 && note.player <= num_players &&
+            note.kind != roster_note_kind::nul_byte) {
+            word_player_row(notes, table, list, &at, findings);
+            continue;
+        }
+        at++;
+        switch (note.kind) {
+        case roster_note_kind::separated_line: word_separated(note, findings); break;
+        case roster_note_kind::separator_row: word_separator_row(note, findings); break;
+        case roster_note_kind::short_row:
+            if (short_rows_said++ < most_short_rows)
+                word_short_row(note, findings);
+            else if (first_unsaid_short_row == 0)
+                first_unsaid_short_row = note.line;
+            break;
+        default: break;
+        }
+    }
+    const int64_t more_short_rows = notes.short_rows - most_short_rows;
+    if (more_short_rows > 0) {
+        add(findings, finding_kind::short_row, first_unsaid_short_row,
+            "this line and " + number(more_short_rows - 1) + " more lines of 1 to " +
+                number(min_row_tokens - 1) + " words after it are not read as players either");
+    }
+}
