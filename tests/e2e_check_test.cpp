@@ -413,13 +413,10 @@ TEST_F(Check, HostileFilesGiveAReportOrAClearError)
     run_result good = check({"riverside"});
     dir.make_dir("riversidesht.txt");
     dir.make_dir("folder.txt");
-    const bool windows = e2e::windows_program(); // a folder cannot be opened there
     run_result r = check({"riverside", "folder"});
     EXPECT_TRUE(ended(r, 2,
-                      windows ? "teamsheet-check: cannot open riversidesht.txt: Permission denied\n"
-                                "teamsheet-check: cannot open folder.txt: Permission denied\n"
-                              : "teamsheet-check: cannot read riversidesht.txt: Is a directory\n"
-                                "teamsheet-check: cannot read folder.txt: Is a directory\n"));
+                      "teamsheet-check: cannot read riversidesht.txt: it is not a regular file\n"
+                      "teamsheet-check: cannot read folder.txt: it is not a regular file\n"));
     EXPECT_TRUE(e2e::same_bytes(good.out, r.out));
 }
 

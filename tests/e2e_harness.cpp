@@ -307,7 +307,8 @@ std::vector<std::string> scratch_dir::list() const
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work_)) {
-        std::string name = fs::relative(entry.path(), work_).generic_string();
+        // Lexically: fs::relative would name a symbolic link by its target.
+        std::string name = entry.path().lexically_relative(work_).generic_string();
         names.push_back(entry.is_directory() ? name + "/" : name);
     }
     std::sort(names.begin(), names.end());

@@ -195,10 +195,7 @@ TEST(RosterTool, CommandLineErrors)
         {{"-x"}, "teamsheet-roster: unknown option -x\n" + usage},
         {{"--helps"}, "teamsheet-roster: unknown option --helps\n" + usage},
         {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},
-        // Windows cannot open a directory as a file at all.
-        {{"folder"},
-         e2e::windows_program() ? "teamsheet-roster: cannot open folder.txt: Permission denied\n"
-                                : "teamsheet-roster: cannot read folder.txt: Is a directory\n"},
+        {{"folder"}, "teamsheet-roster: cannot read folder.txt: it is not a regular file\n"},
         {{long_name}, "teamsheet-roster: the roster name is longer than 197 characters\n"},
     };
     scratch dir;

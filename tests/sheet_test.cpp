@@ -192,24 +192,21 @@ TEST(WriteTeamSheet, FailsWithoutLeavingAnythingBehind)
     EXPECT_EQ(dir.listing(), "riversidesht.txt\n");
 }
 
-TEST(WriteTeamSheet, EarlierSheetStaysWhenTheTemporaryFileCannotBeMade)
+// The temporary name beside a sheet's name of 252 characters would pass the
+// folder's limit of 255 if it were the sheet's name and more; it is cut to
+// fit, and the sheet replaces the earlier one.
+TEST(WriteTeamSheet, ASheetNameNearTheFoldersLimitIsWritten)
 {
     unit::scratch_dir dir;
     prepare_worked_example_sheet();
-    // The sheet's name of 252 characters is allowed; a temporary name beside
-    // it, at least eight characters longer, is too long for the folder.
     const std::string rostername(245, 'r');
     const std::string sheet = rostername + "sht.txt";
     unit::write_file(sheet, "earlier sheet\n");
     ASSERT_EQ(unit::read_file(sheet), "earlier sheet\n");
-    std::FILE* probe = std::fopen((sheet + ".0-0.tmp").c_str(), "w");
-    if (probe != nullptr) {
-        std::fclose(probe);
-        GTEST_SKIP() << "this file system takes names of 260 characters";
-    }
     char filename[300];
-    EXPECT_EQ(write_team_sheet(rostername.c_str(), filename, sizeof filename), 0);
-    EXPECT_EQ(unit::read_file(sheet), "earlier sheet\n");
+    ASSERT_EQ(write_team_sheet(rostername.c_str(), filename, sizeof filename), 1);
+    EXPECT_EQ(unit::read_file(sheet),
+              rostername + fixture::worked_example_sheet('D').substr(sizeof "riverside" - 1));
     EXPECT_EQ(dir.listing(), sheet + "\n");
 }
 

@@ -62,6 +62,16 @@ int cannot(const char* what, const char* file_name, int error)
     return status_unchecked;
 }
 
+// A FIFO or a device would hold the check or feed it without end, and the
+// check reads a roster more than once, which a pipe cannot give; a folder
+// holds no text. None of them is read.
+int not_a_file(const char* file_name)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program, file_name);
+    return status_unchecked;
+}
+
 int fail_usage(const char* text, const char* argument)
 {
     std::fflush(stdout);
@@ -99,7 +109,10 @@ int report(const char* file_name, const finding_list& findings)
 int check_club_sheet(const char* sheet_name, const char* rostername, const roster_facts& facts,
                      const check_settings& settings)
 {
-    std::FILE* sheet = std::fopen(sheet_name, "r");
+    bool not_regular = false;
+    std::FILE* sheet = open_regular_file(sheet_name, &not_regular);
+    if (sheet == nullptr && not_regular)
+        return not_a_file(sheet_name);
     if (sheet == nullptr)
         return errno == ENOENT ? status_clean : cannot("cannot open", sheet_name, errno);
     finding_list findings;
@@ -126,18 +139,12 @@ int check_club(const char* name, const check_settings& settings)
         return status_unchecked;
     }
 
-    std::FILE* roster = std::fopen(roster_name, "r");
+    bool not_regular = false;
+    std::FILE* roster = open_regular_file(roster_name, &not_regular);
+    if (roster == nullptr && not_regular)
+        return not_a_file(roster_name);
     if (roster == nullptr)
         return cannot("cannot open", roster_name, errno);
-    // The check reads the roster more than once: a pipe would pass for an
-    // empty file the second time.
-    if (std::fseek(roster, 0, SEEK_END) != 0 || std::fseek(roster, 0, SEEK_SET) != 0) {
-        std::fclose(roster);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program,
-                     roster_name);
-        return status_unchecked;
-    }
     roster_facts facts{};
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read

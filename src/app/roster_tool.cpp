@@ -116,29 +116,33 @@ int read_checked_roster(std::FILE* roster, const char* filename)
     return num_players;
 }
 
-// The file appears only once it is complete: a failed write leaves the old
-// file whole and removes the temporary one.
-int write_roster_file(const char* target, int num_players)
+// A roster or a target that is not a regular file is never read, written
+// or replaced: a FIFO would hold the command, and a file put in the place
+// of a device or a folder would destroy it.
+int fail_not_regular(const char* what, const char* file_name)
 {
+    std::fprintf(stderr, "%s: %s %s: it is not a regular file\n", program, what, file_name);
+    return 1;
+}
+
+// The file appears only once it is complete: a failed write leaves the old
+// file whole and removes the temporary one. Through a symbolic link the
+// file it points at is replaced, and the link stays.
+int write_roster_file(const char* output, int num_players)
+{
+    char target[path_size];
+    if (!follow_links(output, target, sizeof target))
+        return fail_errno("cannot write", output, errno);
+    if (!is_regular_or_absent(target))
+        return fail_not_regular("cannot write", output);
     char temp_name[temp_name_size];
-    errno = 0;
     std::FILE* out = create_temp_beside(target, temp_name, sizeof temp_name);
     if (out == nullptr)
-        return fail_errno("cannot write", target, errno != 0 ? errno : ENAMETOOLONG);
+        return fail_errno("cannot write", output, errno);
     errno = 0;
     write_roster(out, players, num_players);
-    bool written = std::fflush(out) == 0 && !std::ferror(out);
-    int error = errno;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && replace_file(temp_name, target))
-        return 0;
-    if (written)
-        error = errno;
-    std::remove(temp_name);
-    return fail_errno("cannot write", target, error);
+    int error = publish_temp_file(out, temp_name, target);
+    return error == 0 ? 0 : fail_errno("cannot write", output, error);
 }
 
 } // namespace
@@ -164,7 +168,10 @@ int run_roster_tool(int argc, char** argv)
 
     char filename[filename_size];
     std::snprintf(filename, sizeof filename, "%s.txt", rostername);
-    std::FILE* roster = std::fopen(filename, "r");
+    bool not_regular = false;
+    std::FILE* roster = open_regular_file(filename, &not_regular);
+    if (roster == nullptr && not_regular)
+        return fail_not_regular("cannot read", filename);
     if (roster == nullptr)
         return fail_errno("cannot open", filename, errno);
     // `teamsheet-roster riverside > riverside.txt` has lost the roster before

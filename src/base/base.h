@@ -1,8 +1,9 @@
 // The runtime every module stands on: prompt_to_finish, the limits of file
 // names, the run's generator, the white-space test and the decimal
 // conversion, bounded text and the line reader, the console's word and
-// Enter, the few calls into the operating system (environment, temporary
-// files, same-file test, SIGXFSZ, the clock), the --version text and
+// Enter, the few calls into the operating system (environment, opening a
+// regular file, temporary files that replace a file, same-file test,
+// SIGXFSZ, the clock), the --version text and
 // finish_run, the one way a run ends. It includes nothing of the project.
 #pragma once
 
@@ -21,8 +22,10 @@ constexpr std::size_t rostername_size = 200;
 constexpr std::size_t filename_size = 205;
 static_assert(max_roster_name < rostername_size, "a roster name fits its buffer");
 static_assert(max_roster_name + sizeof "sht.txt" <= filename_size, "a sheet's name fits");
-// A temporary file's name: the target's, a process id and a counter.
-constexpr std::size_t temp_name_size = 512;
+// A path the programs write to, a symbolic link's followed one or a
+// temporary file's name: as long as Linux takes a path (PATH_MAX).
+constexpr std::size_t path_size = 4096;
+constexpr std::size_t temp_name_size = path_size;
 static_assert(filename_size + 48 <= temp_name_size, "a temporary name fits");
 
 // Sets the generator's state to the seed.
@@ -96,13 +99,39 @@ void remove_environment(const char* name);
 // replacing an existing variable of that name; gives 1 on success, else 0.
 int put_environment(const char* entry);
 
-// Creates a new file beside `target` for writing, exclusively, with the
-// permissions of `target` when it exists (POSIX systems), and puts its name
-// into `temp_name`; gives nullptr when no such file could be created.
+// Opens the file `name` for reading when it is a regular file. The open
+// never waits (a FIFO without a writer, a device), and nothing is read of a
+// file of another kind. Gives nullptr with errno set when the open failed,
+// and nullptr with `not_regular` set for a directory, a FIFO, a device or
+// a link to one of them.
+std::FILE* open_regular_file(const char* name, bool* not_regular);
+
+// Follows `name` through its symbolic links, a chain of them too, to the
+// file they end at, which need not be there, and puts that path into
+// `path`; a name that is no link is put there as it is. Gives 1, or 0 with
+// errno set (ELOOP, ENAMETOOLONG) when no such path could be made.
+int follow_links(const char* name, char* path, std::size_t path_buffer_size);
+
+// 1 when `name` is a regular file or nothing at all yet, 0 when it is
+// something that a file put in its place would destroy: a directory, a
+// device, a FIFO.
+int is_regular_or_absent(const char* name);
+
+// Creates a new file beside `target` for writing, exclusively, readable and
+// writable by its owner alone, and puts its name into `temp_name`: the
+// target's name, cut where the folder's longest name needs it, and the
+// process id and a counter. Gives nullptr with errno set when no such file
+// could be created.
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size);
 
-// Moves the finished file `temp_name` over `target` in one step; 1 on success.
-int replace_file(const char* temp_name, const char* target);
+// Finishes the file of create_temp_beside and moves it over `target` in one
+// step. It first takes what it can of the old target: its owner and group
+// (where the process may set them), its permissions, and on Linux every
+// extended attribute, ACLs included; a new target gets the permissions
+// fopen would give it. Gives 0 on success; otherwise the temporary file is
+// closed and removed, the target left as it was, and it gives the error
+// number that says why (EIO where the system said nothing).
+int publish_temp_file(std::FILE* file, const char* temp_name, const char* target);
 
 // 1 when the two open streams are one and the same file (the same device
 // and file number), 0 when they are not or the system cannot tell.

@@ -61,11 +61,5 @@ int write_team_sheet(const char* rostername, char* filename, std::size_t filenam
     if (out == nullptr)
         return 0;
     write_sheet_lines(out, rostername);
-    bool written = std::fflush(out) == 0;
-    written = std::ferror(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (written && replace_file(temp_name, filename))
-        return 1;
-    std::remove(temp_name);
-    return 0;
+    return publish_temp_file(out, temp_name, filename) == 0 ? 1 : 0;
 }

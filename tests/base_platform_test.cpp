@@ -1,0 +1,146 @@
+// The temporary file that replaces a file: made for its owner alone, named
+// within the folder's limit whatever the target's name, and published with
+// the permissions the target had or that fopen would give a new file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/base.h"
+#include "unit_support.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t mode_of(const char* path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path, &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Sets the umask for the life of the object.
+class umask_of {
+public:
+    explicit umask_of(mode_t mask) : previous_(umask(mask)) {}
+    ~umask_of() { umask(previous_); }
+    umask_of(const umask_of&) = delete;
+    umask_of& operator=(const umask_of&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// Before a byte is written the file is its owner's alone, whatever the
+// umask and the target's permissions allow others; each file gets a name of
+// its own.
+TEST(TempFile, IsMadeForItsOwnerAloneBesideTheTarget)
+{
+    unit::scratch_dir dir;
+    umask_of open_mask(0);
+    ASSERT_TRUE(std::filesystem::create_directory("folder"));
+    unit::write_file("folder/shared.txt", "old\n");
+    ASSERT_EQ(chmod("folder/shared.txt", 0666), 0);
+    char first_name[temp_name_size];
+    char second_name[temp_name_size];
+    std::FILE* first = create_temp_beside("folder/shared.txt", first_name, sizeof first_name);
+    std::FILE* second = create_temp_beside("folder/shared.txt", second_name, sizeof second_name);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    struct stat info {};
+    ASSERT_EQ(fstat(fileno(first), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_STRNE(first_name, second_name);
+    std::fputs("new\n", first);
+    EXPECT_EQ(std::strncmp(first_name, "folder/shared.txt.", 18), 0) << first_name;
+    EXPECT_EQ(publish_temp_file(first, first_name, "folder/shared.txt"), 0);
+    EXPECT_EQ(mode_of("folder/shared.txt"), 0666u);
+    std::fclose(second);
+    std::remove(second_name);
+    EXPECT_EQ(unit::read_file("folder/shared.txt"), "new\n");
+    EXPECT_EQ(dir.listing(), "folder\n");
+}
+
+// The name's limit counts bytes; a name in UTF-8 is cut between characters.
+TEST(TempFile, NameFitsTheFoldersLimitWhateverTheTargetsName)
+{
+    unit::scratch_dir dir;
+    const long longest = pathconf(".", _PC_NAME_MAX);
+    ASSERT_GT(longest, 40);
+    std::string accented;
+    while (accented.size() + 2 <= static_cast<std::size_t>(longest) - 1)
+        accented += "\xC3\xA9"; // é
+    const std::string names[] = {
+        "club.txt",
+        std::string(static_cast<std::size_t>(longest) - 1, 'n'),
+        std::string(static_cast<std::size_t>(longest), 'n'),
+        accented,
+        "x" + accented, // the other parity: one of the two needs a cut inside an é
+    };
+    for (const std::string& target : names) {
+        SCOPED_TRACE(std::to_string(target.size()) + " bytes");
+        unit::write_file(target, "old\n");
+        char temp_name[temp_name_size];
+        std::FILE* file = create_temp_beside(target.c_str(), temp_name, sizeof temp_name);
+        ASSERT_NE(file, nullptr) << std::strerror(errno);
+        const std::string temp = temp_name;
+        EXPECT_LE(temp.size(), static_cast<std::size_t>(longest));
+        // The target's name, whole or cut, then the process id.
+        const std::size_t kept = temp.find('.' + std::to_string(getpid()) + '-');
+        ASSERT_NE(kept, std::string::npos) << temp;
+        EXPECT_EQ(temp.substr(0, kept), target.substr(0, kept));
+        if (kept < target.size()) {
+            EXPECT_NE(static_cast<unsigned char>(target[kept]) & 0xC0, 0x80) << "an é is cut";
+        }
+        std::fputs("new\n", file);
+        EXPECT_EQ(publish_temp_file(file, temp_name, target.c_str()), 0);
+        EXPECT_EQ(unit::read_file(target), "new\n");
+        EXPECT_EQ(dir.listing(), target + "\n");
+        std::remove(target.c_str());
+    }
+}
+
+TEST(TempFile, PublishedWithTheTargetsModeOrAsFopenWouldMakeIt)
+{
+    unit::scratch_dir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        umask_of with(mask);
+        char temp_name[temp_name_size];
+        std::FILE* file = create_temp_beside("new.txt", temp_name, sizeof temp_name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(publish_temp_file(file, temp_name, "new.txt"), 0);
+        EXPECT_EQ(mode_of("new.txt"), 0666u & ~mask);
+
+        ASSERT_EQ(chmod("new.txt", 0741), 0);
+        file = create_temp_beside("new.txt", temp_name, sizeof temp_name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(publish_temp_file(file, temp_name, "new.txt"), 0);
+        EXPECT_EQ(mode_of("new.txt"), 0741u);
+        std::remove("new.txt");
+    }
+}
+
+// A failure to put the file in place leaves the old one and no temporary
+// file, and says why.
+TEST(TempFile, AFailedPublishRemovesTheTemporaryFile)
+{
+    unit::scratch_dir dir;
+    ASSERT_TRUE(std::filesystem::create_directory("folder.txt"));
+    unit::write_file("folder.txt/inside.txt", "inside\n");
+    char temp_name[temp_name_size];
+    std::FILE* file = create_temp_beside("folder.txt", temp_name, sizeof temp_name);
+    ASSERT_NE(file, nullptr);
+    std::fputs("new\n", file);
+    EXPECT_NE(publish_temp_file(file, temp_name, "folder.txt"), 0);
+    EXPECT_EQ(dir.listing(), "folder.txt\n");
+    EXPECT_EQ(unit::read_file("folder.txt/inside.txt"), "inside\n");
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,371 @@
+// End-to-end cases of the files the commands read and replace: a roster
+// tidied in place keeps its links, owner, mode, ACL and extended
+// attributes; a roster, sheet or target that is not a regular file is
+// refused at once and left as it was; a sheet keeps its permissions.
+#include "e2e_riverside.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::expect_text;
+using e2e::run_result;
+
+const std::string edited_roster =
+    "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n"
+    "--\n"
+    "Adams 29 eng 15 1 1 1 30 310 0 0 0 18 52 0 1 0 0 0 2 0 0 90\n";
+const std::string tidied_roster =
+    "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus Fit\n"
+    "-----------------------------------------------------------------------------------------------\n"
+    "Adams         29 eng 15  1  1  1 30 310   0   0   0  18  52   0   1   0   0   0   2   0   0  90\n";
+
+// A program that reads a FIFO or a device without end is stopped here.
+constexpr int within_a_second = 1000;
+
+run_result run_program(const e2e::scratch_dir& dir, const std::string& program,
+                       std::vector<std::string> args)
+{
+    e2e::run_options options;
+    options.program = program;
+    options.args = std::move(args);
+    options.env = {"Prompt_To_Finish=0"};
+    options.timeout_ms = within_a_second;
+    return dir.run(options);
+}
+
+// The run ended by itself with `code`, standard error holding exactly `err`.
+::testing::AssertionResult ended(const run_result& r, int code, const std::string& err)
+{
+    if (r.hung || r.signal != 0)
+        return ::testing::AssertionFailure()
+               << (r.hung ? "hung" : "ended by signal " + std::to_string(r.signal));
+    if (r.exit_code != code)
+        return ::testing::AssertionFailure()
+               << "exit code " << r.exit_code << ", expected " << code << "; standard error \""
+               << e2e::escaped(r.err) << "\"";
+    return e2e::same_bytes(expect_text(err), r.err);
+}
+
+struct stat status_of(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        ADD_FAILURE() << "cannot look at " << path << ": " << std::strerror(errno);
+    return info;
+}
+
+// The same file as before: the same inode, kind and permissions.
+::testing::AssertionResult same_file(const struct stat& before, const std::string& path)
+{
+    struct stat now = status_of(path);
+    if (now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_mode == before.st_mode)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << " is no longer the file it was";
+}
+
+// What a command prints on standard output, or "" when it fails. The
+// commands are the test's own, with the scratch folder's path quoted.
+std::string output_of(const std::string& command)
+{
+    std::string text;
+    std::FILE* pipe = popen(command.c_str(), "r"); // NOLINT(cert-env33-c)
+    if (pipe == nullptr)
+        return text;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    return pclose(pipe) == 0 ? text : "";
+}
+
+bool succeeds(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0; // NOLINT(cert-env33-c)
+}
+
+// A null device made in the scratch folder, where a mistake would replace
+// only it; false where mknod is not allowed.
+bool make_null_device(const std::string& path)
+{
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+TEST(RosterFileKept, ThroughSymbolicLinksTheFileTheyEndAtIsTidied)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "symbolic links are a POSIX matter here";
+    struct link_case {
+        const char* what;
+        std::string target;  // the file of -o
+        std::string written; // the file that gets the tidied roster
+    } cases[] = {
+        {"the roster's own link", "club.txt", "data/real.txt"},
+        {"a chain of relative links across folders", "chain.txt", "data/real.txt"},
+        {"an absolute link", "absolute.txt", "data/real.txt"},
+        {"a link to a file not there yet", "dangling.txt", "data/new.txt"},
+    };
+    for (const link_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        dir.make_dir("data");
+        dir.make_dir("links");
+        dir.write("data/real.txt", edited_roster);
+        const fs::path work = dir.path();
+        const std::vector<std::pair<std::string, std::string>> links = {
+            {"club.txt", "data/real.txt"},
+            {"chain.txt", "links/hop.txt"},
+            {"links/hop.txt", "../data/real.txt"},
+            {"absolute.txt", (work / "data/real.txt").string()},
+            {"dangling.txt", "data/new.txt"},
+        };
+        for (const auto& [link, pointee] : links)
+            fs::create_symlink(pointee, work / link);
+
+        run_result r = run_program(dir, "teamsheet-roster", {"-o", c.target, "club"});
+        EXPECT_TRUE(ended(r, 0, ""));
+        for (const auto& [link, pointee] : links) {
+            ASSERT_TRUE(fs::is_symlink(work / link)) << link << " is no link any more";
+            EXPECT_EQ(fs::read_symlink(work / link).string(), pointee);
+        }
+        EXPECT_TRUE(e2e::same_bytes(tidied_roster, dir.read(c.written)));
+        if (c.written != "data/real.txt") {
+            EXPECT_TRUE(e2e::same_bytes(edited_roster, dir.read("data/real.txt")));
+        }
+        std::vector<std::string> expected = {"absolute.txt", "chain.txt",    "club.txt",
+                                             "dangling.txt", "data/",        "data/real.txt",
+                                             "links/",       "links/hop.txt"};
+        if (c.written == "data/new.txt")
+            expected.insert(expected.begin() + 5, "data/new.txt");
+        EXPECT_EQ(dir.list(), expected);
+    }
+}
+
+// As sed -i does it: the name tidied gets a new file, and the other name
+// keeps the old file with the old roster.
+TEST(RosterFileKept, AHardLinkIsSplit)
+{
+    e2e::scratch_dir dir;
+    dir.write("club.txt", edited_roster);
+    const fs::path work = dir.path();
+    fs::create_hard_link(work / "club.txt", work / "copy.txt");
+    struct stat before = status_of(dir.path() + "/copy.txt");
+    run_result r = run_program(dir, "teamsheet-roster", {"-o", "club.txt", "club"});
+    EXPECT_TRUE(ended(r, 0, ""));
+    EXPECT_TRUE(e2e::same_files(
+        {{"club.txt", expect_text(tidied_roster)}, {"copy.txt", edited_roster}}, dir.snapshot()));
+    EXPECT_TRUE(same_file(before, dir.path() + "/copy.txt"));
+    EXPECT_EQ(status_of(dir.path() + "/copy.txt").st_nlink, 1u);
+}
+
+TEST(RosterFileKept, OwnerGroupAndModeAreKept)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "owners and modes are a POSIX matter";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    e2e::scratch_dir dir;
+    dir.write("club.txt", edited_roster);
+    const std::string roster = dir.path() + "/club.txt";
+    const uid_t other_user = 65534; // nobody
+    const gid_t other_group = 65534;
+    ASSERT_EQ(chown(roster.c_str(), other_user, other_group), 0);
+    ASSERT_EQ(chmod(roster.c_str(), 0640), 0);
+    struct stat before = status_of(roster);
+    run_result r = run_program(dir, "teamsheet-roster", {"-o", "club.txt", "club"});
+    EXPECT_TRUE(ended(r, 0, ""));
+    struct stat after = status_of(roster);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, other_user);
+    EXPECT_EQ(after.st_gid, other_group);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_TRUE(e2e::same_files({{"club.txt", tidied_roster}}, dir.snapshot()));
+}
+
+// getfacl and getfattr, from the acl and attr packages, show what the
+// file carries before and after; setfacl and setfattr give it.
+TEST(RosterFileKept, AclAndExtendedAttributesAreKept)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "POSIX ACLs and extended attributes are not Windows'";
+    if (!succeeds("command -v setfacl getfacl setfattr getfattr"))
+        GTEST_SKIP() << "setfacl, getfacl, setfattr or getfattr is not installed";
+    struct attribute_case {
+        const char* what;
+        std::string folder_setup; // run on the scratch folder
+        std::string file_setup;   // run on the roster
+    } cases[] = {
+        {"a named user and group, a mask and a user attribute", "",
+         "setfacl -m u:nobody:rw-,g:nogroup:r--,m::rw-,o::--- {} && "
+         "setfattr -n user.origin -v spreadsheet {}"},
+        {"a folder's default ACL that the roster does not carry", "setfacl -d -m u:nobody:rwx {}",
+         "setfacl -b {} && chmod 0600 {}"},
+    };
+    for (const attribute_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        dir.write("club.txt", edited_roster);
+        const std::string roster = dir.path() + "/club.txt";
+        auto on = [](std::string command, const std::string& path) {
+            for (std::size_t at; (at = command.find("{}")) != std::string::npos;)
+                command.replace(at, 2, "'" + path + "'");
+            return command;
+        };
+        if (!c.folder_setup.empty() && !succeeds(on(c.folder_setup, dir.path())))
+            GTEST_SKIP() << "this file system takes no ACLs";
+        if (!succeeds(on(c.file_setup, roster)))
+            GTEST_SKIP() << "this file system takes no ACLs or user attributes";
+        const std::string acl = on("getfacl -n --absolute-names {}", roster);
+        const std::string attributes = on("getfattr --absolute-names -d -m - -e hex {}", roster);
+        const std::string acl_before = output_of(acl);
+        const std::string attributes_before = output_of(attributes);
+        ASSERT_NE(acl_before, "");
+
+        run_result r = run_program(dir, "teamsheet-roster", {"-o", "club.txt", "club"});
+        EXPECT_TRUE(ended(r, 0, ""));
+        EXPECT_TRUE(e2e::same_bytes(tidied_roster, dir.read("club.txt")));
+        EXPECT_EQ(output_of(acl), acl_before);
+        EXPECT_EQ(output_of(attributes), attributes_before);
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"club.txt"});
+    }
+}
+
+// The temporary file's name beside a target of the folder's longest name
+// is cut to fit.
+TEST(RosterFileKept, ATargetOfTheLongestNameIsWritten)
+{
+    for (const std::size_t length : {std::size_t{254}, std::size_t{255}}) {
+        SCOPED_TRACE(std::to_string(length) + " characters");
+        e2e::scratch_dir dir;
+        dir.write("club.txt", edited_roster);
+        const std::string target(length, 't');
+        dir.write(target, "the earlier file\n");
+        run_result r = run_program(dir, "teamsheet-roster", {"-o", target, "club"});
+        EXPECT_TRUE(ended(r, 0, ""));
+        EXPECT_TRUE(e2e::same_files(
+            {{"club.txt", edited_roster}, {target, expect_text(tidied_roster)}}, dir.snapshot()));
+    }
+}
+
+// What a FIFO or a device the scratch folder holds is made of, and whether
+// this system lets the test make it.
+enum class special { fifo, folder, null_device, zero_link };
+
+bool make_special(const e2e::scratch_dir& dir, const std::string& name, special kind)
+{
+    const std::string path = dir.path() + "/" + name;
+    switch (kind) {
+    case special::fifo: return mkfifo(path.c_str(), 0644) == 0;
+    case special::folder:
+        dir.make_dir(name);
+        dir.write(name + "/inside.txt", "inside\n");
+        return true;
+    case special::null_device:
+        // Without the right to make a device, the process has none to
+        // replace /dev/null either.
+        return make_null_device(path) ||
+               (geteuid() != 0 && symlink("/dev/null", path.c_str()) == 0);
+    case special::zero_link: return symlink("/dev/zero", path.c_str()) == 0;
+    }
+    return false;
+}
+
+struct special_case {
+    const char* what;
+    special kind;
+};
+const special_case special_files[] = {
+    {"a FIFO without a writer", special::fifo},
+    {"a folder", special::folder},
+    {"a null device", special::null_device},
+    {"a link to /dev/zero", special::zero_link},
+};
+
+TEST(NotRegularFiles, TheRosterToolNeitherReadsNorReplacesThem)
+{
+    for (const special_case& c : special_files) {
+        SCOPED_TRACE(c.what);
+        if (e2e::windows_program() && c.kind != special::folder)
+            continue; // FIFOs, devices and links are POSIX matters
+        for (const bool as_roster : {true, false}) {
+            SCOPED_TRACE(as_roster ? "the roster" : "the file of -o");
+            e2e::scratch_dir dir;
+            dir.write("roster.txt", edited_roster);
+            if (!make_special(dir, "club.txt", c.kind)) {
+                std::printf("skipped: this system does not let the test make %s\n", c.what);
+                continue;
+            }
+            const std::vector<std::string> before_list = dir.list();
+            struct stat before = status_of(dir.path() + "/club.txt");
+            run_result r = as_roster
+                               ? run_program(dir, "teamsheet-roster", {"-o", "tidy.txt", "club"})
+                               : run_program(dir, "teamsheet-roster", {"-o", "club.txt", "roster"});
+            EXPECT_TRUE(ended(r, 1,
+                              std::string("teamsheet-roster: ") +
+                                  (as_roster ? "cannot read" : "cannot write") +
+                                  " club.txt: it is not a regular file\n"));
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(same_file(before, dir.path() + "/club.txt"));
+            EXPECT_EQ(dir.list(), before_list);
+        }
+    }
+}
+
+// The sheet's refusal leaves the roster's report standing.
+TEST(NotRegularFiles, TheCheckReadsNoneOfThem)
+{
+    for (const special_case& c : special_files) {
+        SCOPED_TRACE(c.what);
+        if (e2e::windows_program() && c.kind != special::folder)
+            continue; // FIFOs, devices and links are POSIX matters
+        for (const char* file : {"club.txt", "riversidesht.txt"}) {
+            SCOPED_TRACE(file);
+            e2e::scratch_dir dir;
+            dir.write("riverside.txt", riverside::example("riverside.txt"));
+            const run_result clean = run_program(dir, "teamsheet-check", {"riverside"});
+            ASSERT_TRUE(ended(clean, 0, ""));
+            if (!make_special(dir, file, c.kind)) {
+                std::printf("skipped: this system does not let the test make %s\n", c.what);
+                continue;
+            }
+            struct stat before = status_of(dir.path() + "/" + file);
+            const bool sheet = std::strcmp(file, "riversidesht.txt") == 0;
+            run_result r = run_program(dir, "teamsheet-check", {sheet ? "riverside" : "club"});
+            EXPECT_TRUE(ended(r, 2,
+                              std::string("teamsheet-check: cannot read ") + file +
+                                  ": it is not a regular file\n"));
+            EXPECT_TRUE(e2e::same_bytes(sheet ? clean.out : "", r.out));
+            EXPECT_TRUE(same_file(before, dir.path() + "/" + file));
+        }
+    }
+}
+
+// A new sheet gets what fopen would give it, 0666 less the umask, and a
+// sheet written again keeps the permissions it was given.
+TEST(SheetFileKept, PermissionsOfANewAndOfAReplacedSheet)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "modes are a POSIX matter";
+    e2e::scratch_dir dir;
+    dir.write("riverside.txt", riverside::example("riverside.txt"));
+    const std::string sheet = dir.path() + "/riversidesht.txt";
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_TRUE(ended(run_program(dir, "teamsheet", {"riverside", "1"}), 0, ""));
+    EXPECT_EQ(status_of(sheet).st_mode & 07777, 0666 & ~mask);
+    ASSERT_EQ(chmod(sheet.c_str(), 0604), 0);
+    ASSERT_TRUE(ended(run_program(dir, "teamsheet", {"riverside", "1"}), 0, ""));
+    EXPECT_EQ(status_of(sheet).st_mode & 07777, 0604u);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"riverside.txt", "riversidesht.txt"}));
+}
+
+} // namespace
