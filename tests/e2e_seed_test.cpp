@@ -303,13 +303,15 @@ TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
         options.args = {"--seed", given[club], "riverside", "1"};
         options.env = {"Prompt_To_Finish=0"};
         ASSERT_TRUE(e2e::exited(again.run(options), 0));
-        EXPECT_TRUE(
-            e2e::same_bytes(riverside::with_roster_name(again.read("riversidesht.txt"), club),
-                            dir.read(club + "sht.txt")));
+        std::string sheet = again.read("riversidesht.txt");
+        std::string rest = sheet.substr(expect_text("riverside").size());
+        EXPECT_TRUE(e2e::same_bytes(club + rest, dir.read(club + "sht.txt")));
     }
     // Consecutive seeds draw different tactics.
-    std::size_t letter_at = expect_text("riverside\n").size();
-    EXPECT_NE(dir.read("riversidesht.txt")[letter_at], dir.read("roverssht.txt")[letter_at - 1]);
+    auto tactic = [&dir](const std::string& club) {
+        return dir.read(club + "sht.txt").substr(expect_text(club + "\n").size(), 1);
+    };
+    EXPECT_NE(tactic("riverside"), tactic("rovers"));
     EXPECT_FALSE(dir.exists("brokenshtsht.txt"));
 }
 
