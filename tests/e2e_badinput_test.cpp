@@ -150,8 +150,8 @@ struct bad_input_case {
     std::string sheet_file = "riversidesht.txt";
     // The file that could not be opened or read and the system's reason, as
     // standard error gives them after the run's own line; empty: none.
-    std::string reason_file = "";
-    std::string reason = "";
+    std::string reason_file{};
+    std::string reason{};
 };
 
 // Runs one case in a directory of its own, which starts with the example

@@ -68,7 +68,7 @@ TEST_F(Failures, CommandLineRunsThatFail)
         std::vector<std::string> args;
         std::vector<std::string> env;
         std::string out;
-        std::string reason_file = ""; // the file that could not be opened
+        std::string reason_file{}; // the file that could not be opened
     } cases[] = {
         {"missing roster, with the wait", {"nosuch", "1"}, waits, missing + press_enter,
          "nosuch.txt"},

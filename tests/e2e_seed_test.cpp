@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "e2e_riverside.h"
@@ -287,11 +288,10 @@ TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
     // Seeds 100, 101 and 102, one a club in whatever order the folder lists them.
     std::map<std::string, std::string> given = seeds_given(r.out);
     ASSERT_EQ(given.size(), 3u) << r.out;
-    std::vector<std::string> values;
+    std::set<std::string> values;
     for (const auto& [club, seed] : given)
-        values.push_back(seed);
-    std::sort(values.begin(), values.end());
-    EXPECT_EQ(values, (std::vector<std::string>{"100", "101", "102"}));
+        values.insert(seed);
+    EXPECT_EQ(values, (std::set<std::string>{"100", "101", "102"}));
 
     // Each sheet is the one that teamsheet --seed makes of its club.
     e2e::scratch_dir again;
