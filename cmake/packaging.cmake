@@ -45,17 +45,24 @@ if(WIN32)
   # manual pages have a folder of their own, since a .txt beside the
   # programs would read as a roster.
   find_program(TEAMSHEET_GROFF groff REQUIRED)
-  windows_text(README.txt packaging/windows-readme.txt README.md)
+  # README.txt is a guide of its own for players; the whole README, which
+  # speaks of building and testing too, goes into manual/ for those who
+  # want it.
+  windows_text(README.txt packaging/windows-readme.txt)
+  windows_text(manual/README.txt README.md)
   windows_text(NEWS.txt NEWS.md)
   windows_text(LICENSE.txt LICENSE)
   install(TARGETS ${TEAMSHEET_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${documents_dir}/README.txt ${documents_dir}/NEWS.txt
                 ${documents_dir}/LICENSE.txt DESTINATION .)
+  install(FILES ${documents_dir}/manual/README.txt DESTINATION manual)
   foreach(page IN LISTS TEAMSHEET_MAN_PAGES)
     get_filename_component(name ${page} NAME_WE)
     windows_text(manual/${name}.txt man/${name}.1)
     install(FILES ${documents_dir}/manual/${name}.txt DESTINATION manual)
   endforeach()
+  # The shell script has no use on Windows, where league.bat runs the league.
+  list(FILTER example_files EXCLUDE REGEX "\\.sh$")
   foreach(example IN LISTS example_files)
     get_filename_component(name ${example} NAME)
     windows_text(examples/${name} examples/${name})

@@ -148,6 +148,10 @@ struct bad_input_case {
     std::string sheet; // the sheet expected, its tactic letter a '?'; empty: no sheet
     int tactic_7 = 0;  // the setting the sheet's tactic letter was drawn under
     std::string sheet_file = "riversidesht.txt";
+    // The file that could not be opened or read and the system's reason, as
+    // standard error gives them after the run's own line; empty: none.
+    std::string reason_file{};
+    std::string reason{};
 };
 
 // Runs one case in a directory of its own, which starts with the example
@@ -168,7 +172,11 @@ void run_case(const bad_input_case& c)
     options.env = c.env;
     options.input = c.input;
     run_result r = dir.run(options);
-    EXPECT_TRUE(e2e::exited(r, c.code));
+    if (c.reason_file.empty())
+        EXPECT_TRUE(riverside::finished(r, c.code, c.sheet,
+                                        c.sheet_file.substr(0, c.sheet_file.size() - 7)));
+    else
+        EXPECT_TRUE(riverside::said_reason(r, c.code, c.reason_file, c.reason));
     EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
 
     if (!c.sheet.empty()) {
@@ -318,7 +326,8 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
              d.remove("riverside.txt");
              fs::create_symlink("gone.txt", d.path() + "/riverside.txt");
          },
-         run_1, no_wait, "", "Failed to open file riverside.txt\n", 1, ""},
+         run_1, no_wait, "", "Failed to open file riverside.txt\n", 1, "", 0, "riversidesht.txt",
+         "riverside.txt", "No such file or directory"},
         // Windows cannot open a directory as a file at all.
         {"the roster is a directory, named in the dialogue",
          [](const scratch_dir& d) {
@@ -328,9 +337,10 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
          {}, no_wait, "riverside\n1\n",
          prompts + (e2e::windows_program() ? "Failed to open file riverside.txt\n"
                                            : "Failed to read file riverside.txt\n"),
-         1, ""},
+         1, "", 0, "riversidesht.txt", "riverside.txt", "Is a directory"},
         {"a roster name ending in a slash", [](const scratch_dir& d) { d.make_dir("leagues"); },
-         {"leagues/", "1"}, no_wait, "", "Failed to open file leagues/.txt\n", 1, ""},
+         {"leagues/", "1"}, no_wait, "", "Failed to open file leagues/.txt\n", 1, "", 0, "riversidesht.txt",
+         "leagues/.txt", "No such file or directory"},
         // The sheet replaces the link itself; the file it pointed to stays.
         {"the sheet is a link to another file",
          [](const scratch_dir& d) {
@@ -360,9 +370,10 @@ TEST(BadInput, ConsoleInput)
     const bad_input_case cases[] = {
         // The name ends at the NUL byte as far as the file name goes.
         {"a NUL byte in the typed name", nullptr, {}, no_wait, std::string("river\0side\n1\n", 13),
-         prompts + "Failed to open file river.txt\n", 1, ""},
+         prompts + "Failed to open file river.txt\n", 1, "", 0, "riversidesht.txt", "river.txt", "No such file or directory"},
         {"binary garbage as the name", nullptr, {}, no_wait, "\xff\xfe\x01\x02 \x03\n1\n",
-         prompts + "Failed to open file \xff\xfe\x01\x02.txt\n", 1, ""},
+         prompts + "Failed to open file \xff\xfe\x01\x02.txt\n", 1, "", 0, "riversidesht.txt",
+         "\xff\xfe\x01\x02.txt", "No such file or directory"},
         {"binary garbage as the option", nullptr, {}, no_wait, "riverside\n\xff\x80\x01\n",
          prompts + "Error: Illegal input, please read documentation\n", 1, ""},
         {"an option line of 100,000 digits is held at the limit", nullptr, {}, no_wait,
@@ -395,7 +406,8 @@ TEST(BadInput, UnreadableFiles)
     const bad_input_case cases[] = {
         {"an unreadable roster",
          [](const scratch_dir& d) { mode_000_keeps_this_process_out(d, "riverside.txt"); }, run_1,
-         no_wait, "", "Failed to open file riverside.txt\n", 1, ""},
+         no_wait, "", "Failed to open file riverside.txt\n", 1, "", 0, "riversidesht.txt", "riverside.txt",
+         "Permission denied"},
         {"an unreadable league.dat: the real environment alone",
          [](const scratch_dir& d) {
              d.write("league.dat", "Fit_ZELL = 0\n");

@@ -102,12 +102,18 @@ TEST_F(Dialogue, AnswersFromStandardInput)
          prompts + "\nERROR!!\nIllegal input!" + press_enter, 1, ""},
         {"missing roster", "nosuch\n1\n", waits,
          prompts + "Failed to open file nosuch.txt\n" + press_enter, 1, ""},
+        // A name typed with its .txt is the roster's file name.
+        {"the name typed with its .txt", "riverside.txt\n1\n", no_wait, ok, 0, "riversidesht.txt"},
     };
     for (const dialogue_case& c : cases) {
         SCOPED_TRACE(c.what);
         auto expected_files = dir.snapshot();
         run_result r = run({}, c.env, c.input);
-        EXPECT_TRUE(e2e::exited(r, c.code));
+        if (c.out.find("Failed to open file nosuch.txt") != std::string::npos)
+            EXPECT_TRUE(
+                riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory"));
+        else
+            EXPECT_TRUE(e2e::exited(r, c.code));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
         if (!c.sheet_file.empty()) {
             std::string written = dir.read(c.sheet_file);

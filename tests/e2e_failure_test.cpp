@@ -16,6 +16,9 @@ const char usage[] =
     "and tactic), or teamsheet alone for the dialogue\n";
 const char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 const char name_line_break[] = "Error: the roster name holds a line break\n";
+const std::string option_menu =
+    "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
+const std::string dialogue_illegal = "Error: Illegal input, please read documentation\n";
 const std::vector<std::string> no_wait = {"Prompt_To_Finish=0"};
 const std::vector<std::string> waits = {};
 
@@ -28,9 +31,11 @@ protected:
         dir.write("riversidesht.txt", "an earlier sheet\n");
     }
 
-    // Runs and expects exit code 1, exactly `out`, and no file changed.
+    // Runs and expects exit code 1, exactly `out`, and no file changed; when
+    // `reason_file` is given, standard error names it with `reason`.
     void expect_failure(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                        const std::string& out, long max_file_bytes = -1)
+                        const std::string& out, long max_file_bytes = -1,
+                        const std::string& reason_file = "", const std::string& reason = "")
     {
         auto before = dir.snapshot();
         e2e::run_options options;
@@ -38,7 +43,10 @@ protected:
         options.env = env;
         options.max_file_bytes = max_file_bytes;
         run_result r = dir.run(options);
-        EXPECT_TRUE(e2e::exited(r, 1));
+        if (reason_file.empty())
+            EXPECT_TRUE(e2e::exited(r, 1));
+        else
+            EXPECT_TRUE(riverside::said_reason(r, 1, reason_file, reason));
         EXPECT_TRUE(e2e::same_bytes(expect_text(out), r.out));
         EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
     }
@@ -60,13 +68,19 @@ TEST_F(Failures, CommandLineRunsThatFail)
         std::vector<std::string> args;
         std::vector<std::string> env;
         std::string out;
+        std::string reason_file{}; // the file that could not be opened
     } cases[] = {
-        {"missing roster, with the wait", {"nosuch", "1"}, waits, missing + press_enter},
-        {"missing roster, without it", {"nosuch", "1"}, no_wait, missing},
-        {"missing roster before a bad option", {"nosuch", "7"}, waits, missing + press_enter},
+        {"missing roster, with the wait", {"nosuch", "1"}, waits, missing + press_enter,
+         "nosuch.txt"},
+        {"missing roster, without it", {"nosuch", "1"}, no_wait, missing, "nosuch.txt"},
+        {"missing roster before a bad option", {"nosuch", "7"}, waits, missing + press_enter,
+         "nosuch.txt"},
         {"missing roster in a directory", {"leagues/nosuch", "2"}, no_wait,
-         "Failed to open file leagues/nosuch.txt\n"},
-        {"the name alone: no option", {"riverside"}, waits, illegal_option + std::string(press_enter)},
+         "Failed to open file leagues/nosuch.txt\n", "leagues/nosuch.txt"},
+        {"NAME.txt when neither NAME.txt.txt nor NAME.txt is there", {"nosuch.txt", "1"}, no_wait,
+         "Failed to open file nosuch.txt.txt\n", "nosuch.txt.txt"},
+        {"the name alone and no input: the dialogue's refusal, no wait", {"riverside"}, waits,
+         option_menu + dialogue_illegal},
         {"three arguments: the option is not looked at", {"riverside", "1", "2"}, waits,
          illegal_option + std::string(press_enter)},
         {"option 3", {"riverside", "3"}, no_wait, illegal_option},
@@ -88,7 +102,7 @@ TEST_F(Failures, CommandLineRunsThatFail)
     // clang-format on
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_failure(c.args, c.env, c.out);
+        expect_failure(c.args, c.env, c.out, -1, c.reason_file, "No such file or directory");
     }
 }
 
@@ -105,7 +119,7 @@ TEST_F(Failures, RosterNamesAtTheEdgeAreAccepted)
         dir.write(name + ".txt", riverside::example("riverside.txt"));
         auto expected_files = dir.snapshot();
         run_result r = run({name, "1"});
-        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(riverside::finished(r, 0, riverside::ford_only_sheet, name));
         EXPECT_TRUE(e2e::same_bytes(expect_text(name + "sht.txt created successfully\n"), r.out));
         std::string sheet = dir.read(name + "sht.txt");
         EXPECT_TRUE(
@@ -120,18 +134,21 @@ TEST_F(Failures, SheetThatCannotBeCreated)
     dir.remove("riversidesht.txt");
     dir.make_dir("riversidesht.txt");
     const std::string failed = "Failed to write file riversidesht.txt\n";
-    expect_failure({"riverside", "1"}, no_wait, failed);
-    expect_failure({"riverside", "2"}, waits, failed + press_enter);
+    const std::string why = "Is a directory";
+    expect_failure({"riverside", "1"}, no_wait, failed, -1, "riversidesht.txt", why);
+    expect_failure({"riverside", "2"}, waits, failed + press_enter, -1, "riversidesht.txt", why);
 }
 
 TEST_F(Failures, SheetThatCannotBeWrittenWhole)
 {
     // A file size limit makes a write fail part way or at once.
     const std::string failed = "Failed to write file riversidesht.txt\n";
-    expect_failure({"riverside", "1"}, no_wait, failed, 100);
-    expect_failure({"riverside", "1"}, waits, failed + press_enter, 0);
+    const std::string sheet = "riversidesht.txt";
+    const std::string why = "File too large";
+    expect_failure({"riverside", "1"}, no_wait, failed, 100, sheet, why);
+    expect_failure({"riverside", "1"}, waits, failed + press_enter, 0, sheet, why);
     dir.remove("riversidesht.txt");
-    expect_failure({"riverside", "1"}, no_wait, failed, 208);
+    expect_failure({"riverside", "1"}, no_wait, failed, 208, sheet, why);
 }
 
 TEST_F(Failures, RosterThatCannotBeRead)
@@ -141,8 +158,9 @@ TEST_F(Failures, RosterThatCannotBeRead)
     // On Windows a directory cannot even be opened as a file.
     const std::string failed = e2e::windows_program() ? "Failed to open file riverside.txt\n"
                                                       : "Failed to read file riverside.txt\n";
-    expect_failure({"riverside", "1"}, waits, failed + press_enter);
-    expect_failure({"riverside", "7"}, no_wait, failed);
+    const std::string roster = "riverside.txt";
+    expect_failure({"riverside", "1"}, waits, failed + press_enter, -1, roster, "Is a directory");
+    expect_failure({"riverside", "7"}, no_wait, failed, -1, roster, "Is a directory");
 }
 
 } // namespace

@@ -328,7 +328,10 @@ run_result scratch_dir::run(const run_options& options) const
     run_result result;
     std::vector<std::string> argv = wrapper_words();
     bool wrapped = !argv.empty();
-    argv.push_back(program_path(options.program));
+    if (options.executable.empty())
+        argv.push_back(program_path(options.program));
+    else
+        argv.push_back(wrapped ? options.executable : find_in_path(options.executable));
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     std::string exec_path = argv[0];
 
@@ -542,6 +545,11 @@ std::string escaped(std::string_view bytes)
 
 ::testing::AssertionResult exited(const run_result& result, int code)
 {
+    return exited(result, code, "");
+}
+
+::testing::AssertionResult exited(const run_result& result, int code, std::string_view err)
+{
     std::string problems;
     if (result.hung)
         problems += "\n  hang: killed at the timeout";
@@ -550,8 +558,12 @@ std::string escaped(std::string_view bytes)
     else if (result.exit_code != code)
         problems += "\n  exit code " + std::to_string(result.exit_code) + ", expected " +
                     std::to_string(code);
-    if (!result.err.empty())
+    std::string expected_err = expect_text(err);
+    if (result.err != expected_err && err.empty())
         problems += "\n  standard error not empty: " + in_quotes(result.err);
+    else if (result.err != expected_err)
+        problems += "\n  standard error " + in_quotes(result.err) + ", expected " +
+                    in_quotes(expected_err);
     if (!result.input_fault.empty())
         problems += "\n  input: " + result.input_fault;
     if (problems.empty())

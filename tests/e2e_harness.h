@@ -54,6 +54,9 @@ struct run_options {
                                           // user's shell leaves it
     std::string stdout_file;              // if not empty, standard output goes to this
                                           // file (such as /dev/full), not into `out`
+    std::string executable;               // if not empty, this file is run in place
+                                          // of `program` (a shell, cmd); a name without
+                                          // a '/' is looked up in PATH
 };
 
 struct run_result {
@@ -125,6 +128,9 @@ std::string expect_text(std::string_view text);
 // The run ended by itself with `code`, nothing on standard error, and every
 // step of its conversation fed; otherwise a failure that says what happened.
 ::testing::AssertionResult exited(const run_result& result, int code);
+// The same, with exactly `err` (its "\n" as expect_text has them) on standard
+// error.
+::testing::AssertionResult exited(const run_result& result, int code, std::string_view err);
 
 // A text with unprintable bytes escaped, for messages.
 std::string escaped(std::string_view bytes);

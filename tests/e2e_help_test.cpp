@@ -70,30 +70,40 @@ TEST_F(Riverside, HelpAndVersionAnswerAtOnce)
 TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
 {
     dir.write("--help.txt", riverside::example("riverside.txt"));
+    const std::string missing = "No such file or directory";
+    // A name alone asks for the option, which the empty input does not give.
+    const std::string asked = "\n1.  442 with a random tactic\n2.  A random formation and "
+                              "tactic\nEnter option --->Error: Illegal input, please read "
+                              "documentation\n";
     struct name_case {
         std::vector<std::string> args;
         std::string out;
+        std::string missing_file; // the roster that could not be opened, if any
     } cases[] = {
-        {{"--help", "1"}, "--helpsht.txt created successfully\n"},
-        {{"--version", "1"}, "Failed to open file --version.txt\n"},
-        {{"--version", "1", "2"}, "Failed to open file --version.txt\n"},
-        {{"--help", "--version", "x"}, "\nERROR!!\nIllegal input!"},
-        {{"-h", "1"}, "Failed to open file -h.txt\n"},
-        {{"-H"}, "Failed to open file -H.txt\n"},
-        {{"-help"}, "Failed to open file -help.txt\n"},
-        {{"--Version"}, "Failed to open file --Version.txt\n"},
-        {{"--help "}, "Failed to open file --help .txt\n"},
+        {{"--help", "1"}, "--helpsht.txt created successfully\n", ""},
+        {{"--version", "1"}, "Failed to open file --version.txt\n", "--version.txt"},
+        {{"--version", "1", "2"}, "Failed to open file --version.txt\n", "--version.txt"},
+        {{"--help", "--version", "x"}, "\nERROR!!\nIllegal input!", ""},
+        {{"-h", "1"}, "Failed to open file -h.txt\n", "-h.txt"},
+        {{"-H"}, asked, ""},
+        {{"-help"}, asked, ""},
+        {{"--Version"}, asked, ""},
+        {{"--help "}, asked, ""},
     };
     for (const name_case& c : cases) {
         SCOPED_TRACE(c.args[0] + " with " + std::to_string(c.args.size() - 1) + " more");
         run_result r = run(c.args);
-        EXPECT_TRUE(e2e::exited(r, c.out.find("created") == std::string::npos ? 1 : 0));
+        int code = c.out.find("created") == std::string::npos ? 1 : 0;
+        if (c.missing_file.empty())
+            EXPECT_TRUE(e2e::exited(r, code));
+        else
+            EXPECT_TRUE(riverside::said_reason(r, code, c.missing_file, missing));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
     }
     if (!e2e::windows_program()) { // /? asks for help on Windows alone
         run_result r = run({"/?"});
         EXPECT_TRUE(e2e::exited(r, 1));
-        EXPECT_TRUE(e2e::same_bytes(expect_text("Failed to open file /?.txt\n"), r.out));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(asked), r.out));
     }
     const std::string first_line = expect_text("--help\n");
     EXPECT_EQ(dir.read("--helpsht.txt").substr(0, first_line.size()), first_line);

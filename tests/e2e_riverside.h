@@ -226,6 +226,29 @@ inline ::testing::AssertionResult drawn_sheet(const std::string& expected,
     return e2e::same_bytes(e2e::expect_text(filled), actual);
 }
 
+// What teamsheet says on standard error after writing `sheet` (line 2 may
+// be anything) for `rostername`: nothing for a full sheet, else the line of
+// its empty slots by position code, with a count where a code has more than
+// one, preceded by `first` (such as the line of a roster without players).
+std::string empty_slot_warning(const std::string& sheet, const std::string& rostername,
+                               const std::string& first = "");
+
+// The line that comes first when no player at all was read from the roster.
+std::string no_player_warning(const std::string& roster_file);
+
+// The run ended with `code` and said on standard error what a run that wrote
+// `sheet` for `rostername` says: its empty slots, and for a sheet with all 16
+// slots empty the line of a roster without players too, if it came.
+::testing::AssertionResult finished(const e2e::run_result& result, int code,
+                                    const std::string& sheet,
+                                    const std::string& rostername = "riverside");
+
+// What follows the run's own line when a file could not be opened, read or
+// written: the file's name and the system's reason. The Windows runtime
+// words its reasons its own way, so there only the form is compared.
+::testing::AssertionResult said_reason(const e2e::run_result& result, int code,
+                                       const std::string& file, const std::string& reason);
+
 // Every case starts in a directory holding the example roster and league.dat.
 class Riverside : public ::testing::Test {
 protected:

@@ -141,7 +141,7 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
         SCOPED_TRACE(c.what);
         dir.write("riverside.txt", c.text);
         run_result r = run({"riverside", "1"});
-        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(riverside::finished(r, 0, c.sheet));
         EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
         EXPECT_TRUE(drawn_sheet(c.sheet, dir.read("riversidesht.txt"), r));
     }
@@ -264,7 +264,7 @@ protected:
             std::vector<std::string> env = c.env;
             env.push_back("Prompt_To_Finish=0");
             run_result r = run({"riverside", "1"}, env);
-            EXPECT_TRUE(e2e::exited(r, 0));
+            EXPECT_TRUE(riverside::finished(r, 0, *c.sheet));
             EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
             EXPECT_TRUE(drawn_sheet(*c.sheet, dir.read("riversidesht.txt"), r, c.tactic_7));
         }
@@ -375,7 +375,10 @@ TEST_F(Settings, LeagueFileThatIsADirectoryChangesNothing)
     dir.remove("league.dat");
     dir.make_dir("league.dat");
     run_result r = run({"riverside", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=96"});
-    EXPECT_TRUE(e2e::exited(r, 0));
+    // A sheet with empty slots is written all the same; standard error says so.
+    EXPECT_TRUE(e2e::exited(r, 0,
+                            "teamsheet: warning: riversidesht.txt has 15 empty slots (GK, 6 DF, "
+                            "5 MF, 3 FW); teamsheet-check riverside says why\n"));
     EXPECT_TRUE(drawn_sheet(riverside::ford_only_sheet, dir.read("riversidesht.txt"), r));
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Windows .zip and checks that it holds exactly the programs,
-# README.txt, NEWS.txt, LICENSE.txt, a text rendering in manual/ of every
-# page of man/ and the examples, and that every text file in it ends each
-# line with CR LF and says what its source says.
+# README.txt (the players' guide), NEWS.txt, LICENSE.txt, the whole README
+# and a text rendering of every page of man/ in manual/, and the examples
+# but the shell script, and that every text file in it ends each line with
+# CR LF and says what its source says.
 #   tests/zip_check.sh ZIP SOURCE_DIR
 set -uo pipefail
 
@@ -33,12 +34,18 @@ if [ ! -d "$work/$top" ]; then
 fi
 cd "$work/$top" || exit 1
 
-expected=(teamsheet.exe teamsheet-roster.exe teamsheet-check.exe README.txt NEWS.txt LICENSE.txt)
+expected=(teamsheet.exe teamsheet-roster.exe teamsheet-check.exe README.txt NEWS.txt LICENSE.txt
+  manual/README.txt)
 for page in "$source_dir"/man/*.1; do
   expected+=("manual/$(basename "$page" .1).txt")
 done
+windows_examples=()
 for example in "$source_dir"/examples/*; do
-  expected+=("examples/$(basename "$example")")
+  case $example in *.sh) continue ;; esac
+  windows_examples+=("$(basename "$example")")
+done
+for example in "${windows_examples[@]}"; do
+  expected+=("examples/$example")
 done
 want=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
 have=$(find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -72,15 +79,21 @@ same_text() { # file in the zip, its source
 }
 same_text NEWS.txt NEWS.md
 same_text LICENSE.txt LICENSE
-for example in "$source_dir"/examples/*; do
-  same_text "examples/$(basename "$example")" "examples/$(basename "$example")"
+for example in "${windows_examples[@]}"; do
+  same_text "examples/$example" "examples/$example"
 done
-# README.txt: the part for Windows users, then README.md whole.
+same_text manual/README.txt README.md
+same_text README.txt packaging/windows-readme.txt
+# README.txt is the players' guide, which names what they need and nothing of
+# building the programs.
 if [ -f README.txt ]; then
-  head -n 1 README.txt | grep -q '^teamsheet for Windows' || fail "README.txt does not open with its Windows part"
-  grep -q '^Press Enter\|Press Enter' README.txt || fail "README.txt does not explain the Press Enter wait"
-  unix_text README.txt | tail -n "$(wc -l <"$source_dir/README.md")" | cmp -s - "$source_dir/README.md" ||
-    fail "README.txt does not end with README.md"
+  head -n 1 README.txt | grep -q '^teamsheet for Windows' || fail "README.txt does not open as the Windows guide"
+  for topic in 'Press Enter' 'drag' league.dat teamsheet-check league.bat 'manual\README.txt'; do
+    grep -qF "$topic" README.txt || fail "README.txt does not speak of $topic"
+  done
+  for builder in apt-get 'make test' 'make windows' cmake fuzz; do
+    grep -qF "$builder" README.txt && fail "README.txt speaks of $builder"
+  done
 fi
 # A manual page as plain text: its title line, and no formatting left over.
 for page in "$source_dir"/man/*.1; do

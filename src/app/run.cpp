@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "base/base.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "league/league.h"
@@ -29,6 +30,8 @@ constexpr char usage[] =
 constexpr char no_name[] = "Error: no roster name was entered\n";
 constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
+constexpr char bad_seed[] = "teamsheet: --seed needs a whole number from 0 to 4294967295\n";
+constexpr char highest_seed[] = "4294967295";
 
 constexpr char help_text[] =
     "Usage: teamsheet ROSTERNAME OPTION\n"
@@ -65,9 +68,19 @@ std::FILE* roster_file;
     finish_run(1);
 }
 
-[[noreturn]] void fail_with_file(const char* format, const char* file_name)
+// Says on standard error, after the run's own line, why the file could not
+// be opened, read or written: scripts read standard output, people see both.
+void say_reason(const char* file_name, int error_number)
+{
+    std::fflush(stdout);
+    if (error_number != 0)
+        std::fprintf(stderr, "teamsheet: %s: %s\n", file_name, std::strerror(error_number));
+}
+
+[[noreturn]] void fail_with_file(const char* format, const char* file_name, int error_number)
 {
     std::printf(format, file_name);
+    say_reason(file_name, error_number);
     finish_run(1);
 }
 
@@ -116,6 +129,16 @@ void read_option_line()
     buf[length] = '\0';
 }
 
+// The dialogue's menu and option line; an option of 0 ends the run at once.
+int32_t ask_for_option()
+{
+    read_option_line();
+    int32_t option = to_int32(buf);
+    if (option == 0)
+        fail(dialogue_illegal);
+    return option;
+}
+
 int32_t run_dialogue()
 {
     std::fputs(name_prompt, stdout);
@@ -124,11 +147,105 @@ int32_t run_dialogue()
     std::fputs(option_menu, stdout);
     std::fflush(stdout);
     drop_rest_of_line(ended_by);
-    read_option_line();
-    int32_t option = to_int32(buf);
-    if (option == 0)
-        fail(dialogue_illegal);
-    return option;
+    return ask_for_option();
+}
+
+// A roster name given alone, as when a roster is dropped onto the program:
+// the dialogue asks for the option.
+int32_t ask_for_option_alone()
+{
+    std::fputs(option_menu, stdout);
+    std::fflush(stdout);
+    return ask_for_option();
+}
+
+// Takes the value of --seed: decimal digits alone, 0 to 4294967295. Gives
+// 1 and the value, or 0 for anything else.
+int take_seed(const char* text, uint32_t* seed)
+{
+    std::size_t length = std::strlen(text);
+    if (length == 0 || length > sizeof highest_seed - 1 ||
+        std::strspn(text, "0123456789") != length)
+        return 0;
+    // Ten digits compare as numbers when they compare as texts.
+    if (length == sizeof highest_seed - 1 && std::strcmp(text, highest_seed) > 0)
+        return 0;
+    uint32_t value = 0;
+    for (const char* digit = text; *digit != '\0'; digit++)
+        value = value * 10 + static_cast<uint32_t>(*digit - '0');
+    *seed = value;
+    return 1;
+}
+
+// Opens the roster file of rostername. A name given with its ".txt", whose
+// file is there while NAME.txt.txt is not, is taken without it, so the
+// sheet's name and first line come out as for the name without ".txt".
+std::FILE* open_roster()
+{
+    std::FILE* file = std::fopen(filename, "r");
+    if (file != nullptr)
+        return file;
+    int open_error = errno;
+    std::size_t length = std::strlen(rostername);
+    constexpr std::size_t extension = sizeof ".txt" - 1;
+    if (length > extension && std::strcmp(rostername + length - extension, ".txt") == 0) {
+        file = std::fopen(rostername, "r");
+        if (file != nullptr) {
+            rostername[length - extension] = '\0';
+            std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+            return file;
+        }
+    }
+    fail_with_file(open_failed, filename, open_error);
+}
+
+// A name for the suggested command line, in double quotes when it holds a
+// blank, which both a POSIX shell and cmd then take whole.
+void print_command_name(const char* name)
+{
+    if (std::strpbrk(name, " \t") != nullptr)
+        std::fprintf(stderr, "\"%s\"", name);
+    else
+        std::fputs(name, stderr);
+}
+
+// Warns on standard error when the sheet just written has empty slots, and
+// first when the roster gave no player at all: the run itself succeeded, so
+// standard output and the exit code stay those of a written sheet.
+void warn_of_empty_slots(int num_players, const char* roster_file_name)
+{
+    static const char* const codes[] = {"GK", "DF", "MF", "FW"};
+    int per_code[4] = {0, 0, 0, 0};
+    int empty = 0;
+    for (int s = 1; s <= 16; s++) {
+        if (team_slots[s].name[0] != '\0')
+            continue;
+        empty++;
+        for (int c = 0; c < 4; c++) {
+            if (std::strcmp(team_slots[s].pos, codes[c]) == 0)
+                per_code[c]++;
+        }
+    }
+    if (empty == 0)
+        return;
+    std::fflush(stdout);
+    if (num_players == 0)
+        std::fprintf(stderr, "teamsheet: warning: no player was read from %s\n", roster_file_name);
+    std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (", filename, empty,
+                 empty == 1 ? "" : "s");
+    const char* between = "";
+    for (int c = 0; c < 4; c++) {
+        if (per_code[c] == 0)
+            continue;
+        if (per_code[c] == 1)
+            std::fprintf(stderr, "%s%s", between, codes[c]);
+        else
+            std::fprintf(stderr, "%s%d %s", between, per_code[c], codes[c]);
+        between = ", ";
+    }
+    std::fputs("); teamsheet-check ", stderr);
+    print_command_name(rostername);
+    std::fputs(" says why\n", stderr);
 }
 
 bool asks_for_help(const char* argument)
@@ -163,8 +280,26 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     ignore_file_size_signal();
     max_player_num = 16;
     int args = argc - 1;
+    char** arg = argv + 1;
     if (args == 1)
-        answer_query(argv[1]);
+        answer_query(arg[0]);
+
+    // --seed N in front of the rest stands for the clock's second, so that a
+    // sheet can be made again and each club of a league gets its own draw.
+    // A first argument "--seed" is always this option, never a roster name.
+    bool seeded = false;
+    uint32_t seed = 0;
+    if (args >= 1 && std::strcmp(arg[0], "--seed") == 0) {
+        if (args < 2 || take_seed(arg[1], &seed) == 0) {
+            std::fputs(usage, stdout);
+            std::fflush(stdout);
+            std::fputs(bad_seed, stderr);
+            finish_run(1);
+        }
+        seeded = true;
+        args -= 2;
+        arg += 2;
+    }
     if (args >= 4)
         fail(usage);
 
@@ -172,18 +307,20 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     if (args == 0) {
         option = run_dialogue();
     } else {
-        take_name(argv[1]);
+        take_name(arg[0]);
+        if (args == 1)
+            option = ask_for_option_alone();
         if (args == 2)
-            option = to_int32(argv[2]);
+            option = to_int32(arg[1]);
     }
     std::snprintf(filename, sizeof filename, "%s.txt", rostername);
 
     // Read before league.dat is loaded: only the real environment sets it.
     prompt_to_finish = read_setting("Prompt_To_Finish", 1);
 
-    roster_file = std::fopen(filename, "r");
-    if (roster_file == nullptr)
-        fail_with_file(open_failed, filename);
+    roster_file = open_roster();
+    char roster_file_name[filename_size];
+    copy_text(roster_file_name, sizeof roster_file_name, filename);
 
     load_league_settings();
     extended_positions = 0;
@@ -192,11 +329,12 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     tactic_7 = settings.tactic_7;
     max_player_num = 11 + settings.num_bench;
 
+    errno = 0;
     int num_players = read_roster(roster_file, players, max_run_players);
     if (std::ferror(roster_file))
-        fail_with_file(read_failed, filename);
+        fail_with_file(read_failed, filename, errno);
 
-    random_seed(read_clock());
+    random_seed(seeded ? seed : read_clock());
     if (option != 1 && option != 2)
         fail(option_illegal);
 
@@ -206,8 +344,9 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     select_squad(num_players, fit_min);
 
     if (!write_team_sheet(rostername, filename, sizeof filename))
-        fail_with_file(write_failed, filename);
+        fail_with_file(write_failed, filename, errno);
     std::printf(created, filename);
+    warn_of_empty_slots(num_players, roster_file_name);
     std::fclose(roster_file);
     finish_run(0);
 }

@@ -121,10 +121,17 @@ std::FILE* create_new_for_writing(const char* name)
     return file;
 }
 
-// rename refuses an existing target on Windows.
+// rename refuses an existing target on Windows. A failure sets errno, as
+// the runtime's calls do, so that the caller can say why.
 bool move_over(const char* from, const char* to)
 {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0)
+        return true;
+    DWORD error = GetLastError();
+    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES
+            : error == ERROR_DISK_FULL                                       ? ENOSPC
+                                                                             : EIO;
+    return false;
 }
 
 // The file's attributes are left to Windows; a new file gets the usual ones.

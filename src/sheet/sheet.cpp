@@ -2,6 +2,7 @@
 // layout from tact, team_slots, num_fw and the two substitution orders.
 #include "sheet/sheet.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/base.h"
@@ -51,8 +52,10 @@ void write_sheet_lines(std::FILE* out, const char* rostername)
 int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size)
 {
     int n = std::snprintf(filename, filename_buffer_size, "%ssht.txt", rostername);
-    if (n < 0 || static_cast<std::size_t>(n) >= filename_buffer_size)
+    if (n < 0 || static_cast<std::size_t>(n) >= filename_buffer_size) {
+        errno = ENAMETOOLONG;
         return 0;
+    }
 
     // The sheet appears only once it is complete, so a failed run never
     // leaves a cut sheet or spoils an earlier one.
@@ -60,6 +63,12 @@ int write_team_sheet(const char* rostername, char* filename, std::size_t filenam
     std::FILE* out = create_temp_beside(filename, temp_name, sizeof temp_name);
     if (out == nullptr)
         return 0;
+    errno = 0;
     write_sheet_lines(out, rostername);
-    return publish_temp_file(out, temp_name, filename) == 0 ? 1 : 0;
+    int error = publish_temp_file(out, temp_name, filename);
+    if (error == 0)
+        return 1;
+    // The reason, for the caller's message.
+    errno = error;
+    return 0;
 }

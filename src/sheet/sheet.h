@@ -10,5 +10,6 @@ void write_sheet_lines(std::FILE* out, const char* rostername);
 
 // Puts rostername + "sht.txt" into `filename` and writes the sheet there
 // through a temporary file that replaces it only once complete. Gives 1 on
-// success; on failure an earlier sheet of that name is left as it was.
+// success; on failure an earlier sheet of that name is left as it was and
+// errno tells why.
 int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size);

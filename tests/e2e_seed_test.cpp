@@ -1,0 +1,330 @@
+// End-to-end cases of what a run takes besides the two arguments: --seed in
+// place of the clock, a roster name given with its .txt, a roster name alone
+// (a roster dropped onto the program), and the league scripts of examples/.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "e2e_riverside.h"
+
+#ifndef TEAMSHEET_DYNAMIC_PROGRAM
+#error "TEAMSHEET_DYNAMIC_PROGRAM must name teamsheet linked dynamically"
+#endif
+#ifndef TEAMSHEET_FAKETIME
+#error "TEAMSHEET_FAKETIME must name libfaketime, or be empty"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::expect_text;
+using e2e::run_result;
+using riverside::Riverside;
+
+const std::string created = "riversidesht.txt created successfully\n";
+const std::string option_menu =
+    "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
+const std::string dialogue_illegal = "Error: Illegal input, please read documentation\n";
+const std::string usage =
+    "Usage: teamsheet ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random formation "
+    "and tactic), or teamsheet alone for the dialogue\n";
+const std::string bad_seed = "teamsheet: --seed needs a whole number from 0 to 4294967295\n";
+
+// The seeds whose draws the cases compare: both ends of the range, the first
+// values above 16 and 31 bits, and a few in between.
+const char* const seeds[] = {"0",          "1",          "7",          "65535",      "65536",
+                             "1700000000", "2147483647", "2147483648", "4294967294", "4294967295"};
+
+TEST_F(Riverside, SeedGivesTheSheetOfTheClockAtThatSecond)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "libfaketime cannot pin the clock of a Windows program";
+    const std::string faketime = TEAMSHEET_FAKETIME;
+    if (faketime.empty())
+        GTEST_SKIP() << "libfaketime is not installed (Debian: libfaketime)";
+    for (const char* option : {"1", "2"}) {
+        for (const char* seed : seeds) {
+            SCOPED_TRACE(std::string("option ") + option + ", seed " + seed);
+            e2e::run_options pinned;
+            pinned.executable = TEAMSHEET_DYNAMIC_PROGRAM;
+            pinned.args = {"riverside", option};
+            // A frozen clock at that second; the sanitizers' runtime must let
+            // the library come first.
+            pinned.env = {"Prompt_To_Finish=0", "LD_PRELOAD=" + faketime,
+                          std::string("FAKETIME=") + seed, "FAKETIME_FMT=%s",
+                          "ASAN_OPTIONS=verify_asan_link_order=0"};
+            run_result by_clock = dir.run(pinned);
+            ASSERT_TRUE(e2e::exited(by_clock, 0));
+            std::string clock_sheet = dir.read("riversidesht.txt");
+            dir.remove("riversidesht.txt");
+
+            run_result seeded = run({"--seed", seed, "riverside", option});
+            EXPECT_TRUE(e2e::exited(seeded, 0));
+            EXPECT_TRUE(e2e::same_bytes(by_clock.out, seeded.out));
+            EXPECT_TRUE(e2e::same_bytes(clock_sheet, dir.read("riversidesht.txt")));
+        }
+    }
+}
+
+TEST_F(Riverside, SeedIsTheSameOnEveryRunAndTakesTheDialogue)
+{
+    // Seed 1 draws 41 first, seed 0 38: tactics L and C of "NPCADLE".
+    for (int again = 0; again < 2; again++) {
+        run_result r = run({"--seed", "1", "riverside", "1"});
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(fixture::worked_example_sheet('L')),
+                                    dir.read("riversidesht.txt")));
+    }
+    run_result r = run({"--seed", "0"}, {"Prompt_To_Finish=0"}, "riverside\n1\n");
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text("Enter the roster name (without the .txt extension) --> " +
+                                    option_menu + created),
+                        r.out));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(fixture::worked_example_sheet('C')),
+                                dir.read("riversidesht.txt")));
+}
+
+TEST_F(Riverside, BadSeedIsAUsageErrorAndOpensNothing)
+{
+    dir.write("riversidesht.txt", "an earlier sheet\n");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--seed"},
+        {"--seed", ""},
+        {"--seed", "-1"},
+        {"--seed", "+7", "riverside", "1"},
+        {"--seed", " 7", "riverside", "1"},
+        {"--seed", "7x", "riverside", "1"},
+        {"--seed", "4294967296", "riverside", "1"},
+        {"--seed", "10000000000", "riverside", "1"},
+        {"--seed", "00000000001", "riverside", "1"},
+        {"--seed", "riverside", "1"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args.size() > 1 ? "--seed '" + args[1] + "'" : "--seed alone");
+        auto before = dir.snapshot();
+        run_result r = run(args, {}); // no wait for Enter even when it is not turned off
+        EXPECT_TRUE(e2e::exited(r, 1, bad_seed));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(usage), r.out));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+    // Four arguments after the seed are as many as without it.
+    run_result r = run({"--seed", "7", "riverside", "1", "x", "y"}, {});
+    EXPECT_TRUE(e2e::exited(r, 1));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(usage), r.out));
+}
+
+TEST_F(Riverside, RosterNameGivenWithItsTxt)
+{
+    // The sheet is the one of the name without .txt, its first line too.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seed", "1", "riverside.txt", "1"},
+          std::vector<std::string>{"--seed", "1", "riverside.txt"}}) {
+        SCOPED_TRACE(args.size() == 4 ? "with the option" : "alone, the option typed");
+        dir.remove("riversidesht.txt");
+        run_result r = run(args, {"Prompt_To_Finish=0"}, "1\n");
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(
+            e2e::same_bytes(expect_text((args.size() == 4 ? "" : option_menu) + created), r.out));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(fixture::worked_example_sheet('L')),
+                                    dir.read("riversidesht.txt")));
+    }
+    // A file NAME.txt.txt is the roster of NAME.txt, as before.
+    dir.write("riverside.txt.txt", riverside::example("riverside.txt"));
+    run_result r = run({"--seed", "1", "riverside.txt", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(e2e::same_bytes(expect_text("riverside.txtsht.txt created successfully\n"), r.out));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(riverside::with_roster_name(
+                                    fixture::worked_example_sheet('L'), "riverside.txt")),
+                                dir.read("riverside.txtsht.txt")));
+}
+
+TEST_F(Riverside, NameAloneAsksForTheOption)
+{
+    const std::string path = dir.path() + "/riverside.txt"; // as a dropped file comes
+    const std::string path_name = dir.path() + "/riverside";
+    const std::string press_enter = "\nPress Enter.";
+    struct alone_case {
+        const char* what;
+        std::string name;
+        std::string input;
+        std::string out;
+        int code;
+        std::string sheet_name; // the roster name of the sheet written; empty: none
+    } cases[] = {
+        {"option 1", "riverside", "1\n", option_menu + created + press_enter, 0, "riverside"},
+        {"option 1 without a line end", "riverside", "1", option_menu + created + press_enter, 0,
+         "riverside"},
+        {"the whole path of the file", path, "1\n",
+         option_menu + path_name + "sht.txt created successfully\n" + press_enter, 0, path_name},
+        {"end of input", "riverside", "", option_menu + dialogue_illegal, 1, ""},
+        {"letters", "riverside.txt", "x\n", option_menu + dialogue_illegal, 1, ""},
+        {"option 3, after the roster is read", "riverside", "3\n",
+         option_menu + "\nERROR!!\nIllegal input!" + press_enter, 1, ""},
+        {"a missing roster after the option", "nosuch", "1\n",
+         option_menu + "Failed to open file nosuch.txt\n" + press_enter, 1, ""},
+    };
+    for (const alone_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("riversidesht.txt", "an earlier sheet\n");
+        auto expected_files = dir.snapshot();
+        run_result r = run({"--seed", "1", c.name}, {}, c.input);
+        if (c.name == "nosuch")
+            EXPECT_TRUE(
+                riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory"));
+        else
+            EXPECT_TRUE(e2e::exited(r, c.code));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
+        if (!c.sheet_name.empty()) {
+            std::string sheet = dir.read("riversidesht.txt");
+            EXPECT_TRUE(e2e::same_bytes(expect_text(riverside::with_roster_name(
+                                            fixture::worked_example_sheet('L'), c.sheet_name)),
+                                        sheet));
+            expected_files["riversidesht.txt"] = sheet;
+        }
+        EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
+    }
+}
+
+TEST_F(Riverside, WarningNamesTheEmptySlotsAndARosterWithoutPlayers)
+{
+    dir.write("csv.txt", "Name,Age,Nat,St,Tk,Ps,Sh\nAdams,29,eng,15,1,1,1\n");
+    run_result r = run({"csv", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0,
+                            "teamsheet: warning: no player was read from csv.txt\n"
+                            "teamsheet: warning: csvsht.txt has 16 empty slots (2 GK, 6 DF, 5 MF, "
+                            "3 FW); teamsheet-check csv says why\n"));
+    EXPECT_TRUE(e2e::same_bytes(expect_text("csvsht.txt created successfully\n"), r.out));
+
+    // Fit_ZELL 90 leaves the bench empty; a name with a blank is quoted.
+    dir.write("river side.txt", riverside::example("riverside.txt"));
+    dir.remove("league.dat");
+    r = run({"river side", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=90"});
+    EXPECT_TRUE(e2e::exited(r, 0,
+                            "teamsheet: warning: river sidesht.txt has 5 empty slots (GK, 2 DF, "
+                            "MF, FW); teamsheet-check \"river side\" says why\n"));
+}
+
+// The league scripts: league.sh under the shell, league.bat under cmd
+// (Wine's, with the Windows programs).
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        ADD_FAILURE() << "cannot read " << path;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs the league script of the platform in `dir` with `args`.
+run_result run_league(const e2e::scratch_dir& dir, const std::vector<std::string>& args)
+{
+    e2e::run_options options;
+    options.env = {"Prompt_To_Finish=0"};
+    if (e2e::windows_program()) {
+        // As a Windows user lays the folder out: the programs beside the
+        // rosters, the script with its CR LF line ends.
+        for (const char* program : {"teamsheet", "teamsheet-check"})
+            dir.write(std::string(program) + ".exe", file_bytes(e2e::program_path(program)));
+        dir.write("league.bat", e2e::expect_text(riverside::example("league.bat")));
+        options.executable = "cmd";
+        options.args = {"/c", "league.bat"};
+    } else {
+        const std::string bin = fs::path(e2e::program_path()).parent_path().string();
+        options.env.push_back("PATH=" + bin + ":/usr/bin:/bin");
+        options.executable = "/bin/sh";
+        options.args = {std::string(TEAMSHEET_EXAMPLES) + "/league.sh"};
+    }
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.timeout_ms = 60000;
+    return dir.run(options);
+}
+
+// The seed that the script gave each club, from its lines "NAME: teamsheet
+// --seed SEED NAME OPTION".
+std::map<std::string, std::string> seeds_given(const std::string& out)
+{
+    std::map<std::string, std::string> given;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find(": teamsheet --seed ");
+        if (at == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(at + 19));
+        std::string seed;
+        rest >> seed;
+        given[line.substr(0, at)] = seed;
+    }
+    return given;
+}
+
+std::string last_line(const std::string& out)
+{
+    std::string text = out;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text.substr(text.find_last_of('\n') + 1);
+}
+
+TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
+{
+    e2e::scratch_dir dir;
+    const std::string roster = riverside::example("riverside.txt");
+    dir.write("league.dat", riverside::example("league.dat"));
+    dir.write("riverside.txt", roster);
+    dir.write("rovers.txt", roster); // the same roster: another draw all the same
+    dir.write("broken.txt", "Name,Age,Nat,St,Tk,Ps,Sh\nAdams,29,eng,15,1,1,1\n");
+    dir.write("riversidesht.txt", "last week's sheet\n");
+
+    run_result r = run_league(dir, {"1", "100"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(last_line(r.out), "league: 3 sheets written, 1 club with errors");
+    EXPECT_NE(r.out.find("broken.txt: error: "), std::string::npos) << r.out;
+
+    // Seeds 100, 101 and 102, one a club in whatever order the folder lists them.
+    std::map<std::string, std::string> given = seeds_given(r.out);
+    ASSERT_EQ(given.size(), 3u) << r.out;
+    std::set<std::string> values;
+    for (const auto& [club, seed] : given)
+        values.insert(seed);
+    EXPECT_EQ(values, (std::set<std::string>{"100", "101", "102"}));
+
+    // Each sheet is the one that teamsheet --seed makes of its club.
+    e2e::scratch_dir again;
+    again.write("league.dat", riverside::example("league.dat"));
+    again.write("riverside.txt", roster);
+    for (const std::string club : {"riverside", "rovers"}) {
+        SCOPED_TRACE(club);
+        e2e::run_options options;
+        options.args = {"--seed", given[club], "riverside", "1"};
+        options.env = {"Prompt_To_Finish=0"};
+        ASSERT_TRUE(e2e::exited(again.run(options), 0));
+        std::string sheet = again.read("riversidesht.txt");
+        std::string rest = sheet.substr(expect_text("riverside").size());
+        EXPECT_TRUE(e2e::same_bytes(club + rest, dir.read(club + "sht.txt")));
+    }
+    // Consecutive seeds draw different tactics.
+    auto tactic = [&dir](const std::string& club) {
+        return dir.read(club + "sht.txt").substr(expect_text(club + "\n").size(), 1);
+    };
+    EXPECT_NE(tactic("riverside"), tactic("rovers"));
+    EXPECT_FALSE(dir.exists("brokenshtsht.txt"));
+}
+
+TEST(LeagueScript, ALeagueWithoutErrorsEndsWithZero)
+{
+    e2e::scratch_dir dir;
+    dir.write("league.dat", riverside::example("league.dat"));
+    dir.write("riverside.txt", riverside::example("riverside.txt"));
+    run_result r = run_league(dir, {});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(last_line(r.out), "league: 1 sheet written, 0 clubs with errors");
+    EXPECT_TRUE(dir.exists("riversidesht.txt"));
+}
+
+} // namespace
