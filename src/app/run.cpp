@@ -34,14 +34,16 @@ constexpr char bad_seed[] = "teamsheet: --seed needs a whole number from 0 to 42
 constexpr char highest_seed[] = "4294967295";
 
 constexpr char help_text[] =
-    "Usage: teamsheet ROSTERNAME OPTION\n"
+    "Usage: teamsheet [--seed N] ROSTERNAME [OPTION]\n"
     "       teamsheet\n"
     "       teamsheet -h | --help | --version\n"
     "\n"
     "Makes the team sheet ROSTERNAMEsht.txt from the roster ROSTERNAME.txt, both in\n"
     "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
     "formation and the tactic. Without arguments, a dialogue asks for the roster\n"
-    "name and then for the option.\n"
+    "name and then for the option; with ROSTERNAME alone (a roster dropped on the\n"
+    "program), only for the option. --seed N, a whole number from 0 to 4294967295,\n"
+    "draws as a run at clock second N does, so that a sheet can be made again.\n"
     "\n"
     "Settings, whole numbers from the environment:\n"
     "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
