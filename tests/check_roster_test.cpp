@@ -176,7 +176,7 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
          "byte-order mark)" +
              tail},
         {"two bytes, A and a NUL", std::string("A\0", 2),
-         "drops: club.txt:1: warning: column 'A\\x00' is not a known column, so its values are "
+         "drops: club.txt:1: warning: column 'A<NUL byte>' is not a known column, so its values are "
          "not read; did you mean 'Ag'?\n"
          "club.txt:1: error: no column is named 'Name' (letter case counts), so the team sheet "
          "would name nobody and its 16 slots would stay empty\n"
@@ -518,6 +518,14 @@ TEST(RosterCheck, RowFindings)
                             "0 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n")),
          "drops: club.txt:3: warning: player 'Adams': St '1\\x010' is not a whole number and is "
          "read as 1\n"},
+        {"characters that a console hides or obeys",
+         at_row("Ad\xE2\x80\xAE"
+                "ams 25 eng \xC2\xA0 10 10 10 1\xC2\x9B"
+                "0 \xFF 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: player 'Ad<bidirectional control U+202E>ams': St '<no-break "
+         "space U+00A0>' is not a whole number and is read as 0; Ag '1<control character "
+         "U+009B>0' is not a whole number and is read as 1; KAb '\\xFF' is not a whole number "
+         "and is read as 0\n"},
         {"a word more than the header has",
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
          "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "
