@@ -530,7 +530,8 @@ TEST(RosterCheck, RowFindings)
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
          "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "
          "the reader ignores the words after column 23; a value with a blank in it, such as a "
-         "two-word Name, moves the values after it one column on\n"},
+         "two-word Name, moves the values after it one column on: write a blank inside a value as "
+         "_, such as Van_Dijk\n"},
     });
 }
 

@@ -166,7 +166,7 @@ void word_row_length(const roster_note& note, int header_count, finding_list* fi
             number(header_count) + " columns, so the reader ignores the words after column " +
             number(header_count) +
             "; a value with a blank in it, such as a two-word Name, moves the values after it one "
-            "column on");
+            "column on: write a blank inside a value as _, such as Van_Dijk");
 }
 
 // The notes of one row's missing columns, together.
