@@ -20,11 +20,13 @@ targets=("$@")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Longest input per target: a roster of 50 players with room for long lines,
-# a league.dat of several over-long lines, a number with plenty of digits.
+# a league.dat of several over-long lines, a number with plenty of digits;
+# for the checks, a roster of 50 players of every column with its sheet.
 max_len_of() {
   case $1 in
     decimal) echo 128 ;;
     league) echo 4096 ;;
+    check) echo 20000 ;;
     *) echo 8192 ;;
   esac
 }
