@@ -73,6 +73,10 @@ struct token_line {
 int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
                     bool at_file_start);
 
+// A stream that reads a copy of the `size` bytes from their start and can go
+// back to it, as a roster file can; nullptr when none could be made.
+std::FILE* open_byte_stream(const char* bytes, std::size_t size);
+
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);

@@ -2,8 +2,11 @@
 // reader and writer of the roster text format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // One roster row. Optional fields hold their absent value when the roster has
 // no column for them: -1 for Sub, Min, Mom, Con, Cls, IBn, Mor and Fit, -999
@@ -70,6 +73,11 @@ int close_known_columns(const char* word, int* columns);
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
 
+// The word a row without known column `column` stands for: "-" for Name and
+// Nat, as the writer shows an empty text, else the field's absent value, or
+// 0 for a plain field. Puts it into `text` of `size` bytes and gives `text`.
+const char* missing_value_text(int column, char* text, std::size_t size);
+
 // The run's roster. Index 0 is the empty record that stands for nobody and is
 // never filled; read_roster fills 1 to its count, in file order.
 extern player players[last_player_index + 1];
@@ -84,6 +92,43 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players);
 // `table` to `roster_stream` in the canonical fixed-width layout, one set of
 // columns for the whole file. Write errors are left on the stream's error flag.
 void write_roster(std::FILE* roster_stream, const player* table, int num_records);
+
+// One value of a known column that write_roster does not carry as read: the
+// column, how many of the records written hold such a value, and the first.
+struct layout_loss {
+    int column;
+    int records;
+    int first_record;
+};
+
+// Which values of records 1 to `num_records` of `table` the canonical layout
+// does not carry: Mor, the abilities the leading block leaves out (KAb to SAb
+// beside Abl, Abl in the long form) and IBn, which it labels Ibn. Puts one
+// entry a column into `losses` (room for num_known_columns) in the reader's
+// order and gives their number, 0 when every value is carried.
+int find_layout_losses(const player* table, int num_records, layout_loss* losses);
+
+// What the lenient reader repaired, or could not repair, on a line of the
+// file (from 1).
+struct roster_note {
+    int64_t line;
+    std::string text;
+};
+
+// A roster file as the lenient reader reads it.
+struct lenient_roster {
+    std::string text;                // the roster as read_roster reads it as it was meant
+    std::vector<int64_t> file_line;  // the file's line of each line of text, [0] for line 1
+    std::vector<roster_note> fixed;  // repairs made, in file order
+    std::vector<roster_note> unfixed; // what is left as it was, in file order
+};
+
+// Reads the roster file's `size` bytes as people make them: UTF-16 and
+// UTF-32 turned into UTF-8, comma-, semicolon- and tab-separated values with
+// quotes, Unicode spaces, column names in another letter case or one edit
+// off, rows of only the header's columns, no separator line, NUL bytes.
+// Nothing is guessed beyond that; what cannot be repaired stays as it was.
+void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* roster);
 
 // Copies record `src` into record `dst`, texts as whole fields.
 void copy_player(const player* src, player* dst);
