@@ -246,8 +246,11 @@ split_line split_values(const std::string& line, char separator, bool quotes)
         }
         std::string value;
         i = read_value(line, i, separator, quotes, &value, &split.unclosed_quote);
-        if (split.unclosed_quote)
-            return split_values(line, separator, false);
+        if (split.unclosed_quote) {
+            split = split_values(line, separator, false);
+            split.unclosed_quote = true;
+            return split;
+        }
         split.fields.push_back(separator == 0 ? value : trimmed(value));
         if (separator == 0)
             continue;
@@ -266,11 +269,12 @@ split_line split_values(const std::string& line, char separator, bool quotes)
     return split;
 }
 
-split_line split_fields(const std::string& line, char separator)
+// Spreadsheets end every line with a separator now and then: empty values
+// past the first `keep` are dropped.
+split_line split_fields(const std::string& line, char separator, std::size_t keep = 0)
 {
     split_line split = split_values(line, separator, true);
-    // Spreadsheets end every line with a separator now and then.
-    while (separator != 0 && !split.fields.empty() && split.fields.back().empty())
+    while (separator != 0 && split.fields.size() > keep && split.fields.back().empty())
         split.fields.pop_back();
     return split;
 }
@@ -371,6 +375,35 @@ void note_blanks(lenient_pass& pass, int64_t line, const split_line& split)
           "a blank inside a value is written as '_', so that it stays one word: " + list);
 }
 
+// The known column that header word `word` is close to, taken in its place
+// when it is the only one and not in the header yet; -1 when there is none.
+int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& present)
+{
+    int close[num_known_columns];
+    int count = close_known_columns(word.c_str(), close);
+    if (count == 0)
+        return -1;
+    if (count > 1) {
+        std::string names;
+        for (int i = 0; i < count; i++)
+            names += (i == 0 ? "" : i + 1 == count ? " or " : ", ") +
+                     quoted(known_column_name(close[i]));
+        unfixed(pass, 1, "column " + quoted(word) + " could be " + names + ", so it is left as it is");
+        return -1;
+    }
+    const char* name = known_column_name(close[0]);
+    if (present[static_cast<std::size_t>(close[0])]) {
+        unfixed(pass, 1,
+                "column " + quoted(word) + " is close to " + quoted(name) +
+                    ", which the header has already, so it is left as it is");
+        return -1;
+    }
+    fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
+    present[static_cast<std::size_t>(close[0])] = true;
+    word = name;
+    return close[0];
+}
+
 void take_header(lenient_pass& pass, const std::string& line)
 {
     pass.separator = find_separator(line);
@@ -382,35 +415,26 @@ void take_header(lenient_pass& pass, const std::string& line)
     if (split.unclosed_quote)
         unfixed(pass, 1, "a quote has no closing quote, so the line is read as written");
     note_blanks(pass, 1, split);
+    // A name taken as a column the header already has would put a second
+    // column over the first one's values.
     std::vector<bool> present(num_known_columns, false);
+    for (const std::string& word : split.fields) {
+        int column = find_known_column(word.c_str());
+        if (column >= 0)
+            present[static_cast<std::size_t>(column)] = true;
+    }
+    bool any_known = false;
     for (std::string& word : split.fields) {
         if (word.empty()) {
             unfixed(pass, 1, "a column has no name, so its values are not read");
             word = "-";
         }
         int column = find_known_column(word.c_str());
-        if (column < 0) {
-            int close[num_known_columns];
-            int count = close_known_columns(word.c_str(), close);
-            if (count == 1) {
-                const char* name = known_column_name(close[0]);
-                fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
-                word = name;
-                column = close[0];
-            } else if (count > 1) {
-                std::string names;
-                for (int i = 0; i < count; i++)
-                    names += (i == 0 ? "" : i + 1 == count ? " or " : ", ") +
-                             quoted(known_column_name(close[i]));
-                unfixed(pass, 1,
-                        "column " + quoted(word) + " could be " + names +
-                            ", so it is left as it is");
-            }
-        }
+        if (column < 0)
+            column = take_close_column(pass, word, present);
         pass.header.push_back(word);
         pass.column_of.push_back(column);
-        if (column >= 0)
-            present[static_cast<std::size_t>(column)] = true;
+        any_known = any_known || column >= 0;
     }
     const int name_column = find_known_column("Name");
     pass.name_word = -1;
@@ -421,7 +445,7 @@ void take_header(lenient_pass& pass, const std::string& line)
     // A header of fewer columns than a player row's words: rows of one value
     // a column get the missing columns' absent values up to that length.
     std::size_t words = pass.header.size();
-    if (words == 0 || words >= static_cast<std::size_t>(min_row_tokens))
+    if (!any_known || words >= static_cast<std::size_t>(min_row_tokens))
         return;
     std::vector<std::string> header_words = pass.header;
     for (int column = 0; column < num_known_columns && words < min_row_tokens; column++) {
@@ -431,9 +455,10 @@ void take_header(lenient_pass& pass, const std::string& line)
         header_words.emplace_back(known_column_name(column));
         words++;
     }
+    const int64_t named = static_cast<int64_t>(pass.header.size());
     fixed(pass, 1,
-          "the header names " + number(static_cast<int64_t>(pass.header.size())) +
-              " columns; a row of one value a column is read as a player, every other "
+          "the header names " + number(named) + (named == 1 ? " column" : " columns") +
+              "; a row of one value a column is read as a player, every other "
               "column absent");
     pass.header = std::move(header_words);
 }
@@ -457,10 +482,10 @@ std::size_t header_values(const lenient_pass& pass)
 bool matches_header(const lenient_pass& pass, const split_line& split)
 {
     std::size_t n = split.fields.size();
+    const auto row_length = static_cast<std::size_t>(min_row_tokens);
     if (n == header_values(pass))
-        return true;
-    return pass.separator == 0 && n >= static_cast<std::size_t>(min_row_tokens) &&
-           header_values(pass) >= static_cast<std::size_t>(min_row_tokens);
+        return pass.header.size() >= row_length; // the padding's columns counted
+    return pass.separator == 0 && n >= row_length && header_values(pass) >= row_length;
 }
 
 // A value longer than its text field is cut by the reader; a cut inside a
@@ -534,8 +559,7 @@ void put_player(lenient_pass& pass, int64_t line, const split_line& split)
     put_line(pass, line, words);
 }
 
-// Any other line: kept as it was, but for its quotes and blanks, and named
-// when it holds values the header does not place.
+// Any other line: kept as it was, but for its quotes and blanks.
 void put_other(lenient_pass& pass, int64_t line, const split_line& split)
 {
     std::vector<std::string> words;
@@ -543,10 +567,14 @@ void put_other(lenient_pass& pass, int64_t line, const split_line& split)
         if (!field.empty())
             words.push_back(field);
     }
-    if (!words.empty()) {
+    // A row too short for a player, or longer than the header, is a loss
+    // that the roster check names; one the reader takes as a player with
+    // columns left empty is not, so it is named here.
+    const std::size_t n = split.fields.size();
+    if (words.size() >= static_cast<std::size_t>(min_row_tokens) && n < header_values(pass)) {
         unfixed(pass, line,
-                "the line has " + number(static_cast<int64_t>(split.fields.size())) +
-                    " values for the header's " + number(static_cast<int64_t>(header_values(pass))) +
+                "the line has " + number(static_cast<int64_t>(n)) +
+                    (n == 1 ? " value" : " values") + " for the header's " + number(static_cast<int64_t>(header_values(pass))) +
                     " columns, so it is left as it is");
     }
     put_line(pass, line, words);
@@ -554,7 +582,7 @@ void put_other(lenient_pass& pass, int64_t line, const split_line& split)
 
 void take_row(lenient_pass& pass, int64_t line, const std::string& text)
 {
-    split_line split = split_fields(text, pass.separator);
+    split_line split = split_fields(text, pass.separator, header_values(pass));
     if (split.unclosed_quote)
         unfixed(pass, line, "a quote has no closing quote, so the line is read as written");
     bool empty = std::all_of(split.fields.begin(), split.fields.end(),
@@ -573,7 +601,7 @@ void take_row(lenient_pass& pass, int64_t line, const std::string& text)
 // Line 2 is the separator line unless it is a player's row.
 void take_second_line(lenient_pass& pass, const std::string& text)
 {
-    split_line split = split_fields(text, pass.separator);
+    split_line split = split_fields(text, pass.separator, header_values(pass));
     if (has_letter_or_digit(text) && !split.unclosed_quote && matches_header(pass, split)) {
         fixed(pass, 2,
               "line 2 is a player, not the separator line; a separator line is put in front "
