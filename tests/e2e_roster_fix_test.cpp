@@ -128,14 +128,14 @@ TEST(RosterFix, RepairedRosterPassesTheCheck)
 {
     e2e::scratch_dir dir;
     std::string csv = "Name;Age;Nat;St;Tk;Ps;Sh\n";
-    const char* names[] = {"Adams", "Baker", "Cole", "Dale", "Evans", "Fox", "Grant", "Hill",
-                           "Ince", "Jones", "King", "Lee", "Moss", "Nash", "Owen", "Pike"};
+    const char* names[] = {"Adams", "Baker", "Cole", "Dale", "Evans", "Fox",  "Grant", "Hill",
+                           "Ince",  "Jones", "King", "Lee",  "Moss",  "Nash", "Owen",  "Pike"};
     for (int i = 0; i < 16; i++) {
         const bool keeper = i == 0 || i == 11;
         csv += std::string(names[i]) + ";" + std::to_string(20 + i) + ";eng;" +
-               (keeper ? "15;1;1;1" : "1;" + std::to_string(5 + i % 7) + ";" +
-                                          std::to_string(5 + i % 5) + ";" +
-                                          std::to_string(5 + i % 3)) +
+               (keeper ? "15;1;1;1"
+                       : "1;" + std::to_string(5 + i % 7) + ";" + std::to_string(5 + i % 5) + ";" +
+                             std::to_string(5 + i % 3)) +
                "\n";
     }
     dir.write("club.txt", csv);
@@ -156,10 +156,10 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     dir.write("club.txt", spreadsheet_csv);
     run_result r = run_tool(dir, {}, "club\n");
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(e2e::same_bytes(expect_text(prompt +
-                                            "club.txt is repaired and tidied; the old file is "
-                                            "kept as club.txt.bak\n\nPress Enter."),
-                                r.out));
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text(prompt + "club.txt is repaired and tidied; the old file is "
+                                             "kept as club.txt.bak\n\nPress Enter."),
+                        r.out));
     EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_notes), r.err));
     EXPECT_TRUE(e2e::same_files(
         {{"club.txt", expect_text(spreadsheet_fixed)}, {"club.txt.bak", spreadsheet_csv}},
@@ -184,8 +184,8 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     r = run_tool(dir, {}, "", {"Prompt_To_Finish=0"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
-    EXPECT_TRUE(e2e::same_bytes(expect_text("teamsheet-roster: no roster name was entered\n"),
-                                r.err));
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text("teamsheet-roster: no roster name was entered\n"), r.err));
 }
 
 } // namespace

@@ -269,7 +269,7 @@ TEST(LenientReader, AHeaderOfSomeColumnsGivesTheRosterOfThoseValues)
 struct note_case {
     const char* what;
     std::string bytes;
-    std::string text; // the lenient text
+    std::string text;                 // the lenient text
     std::vector<std::string> fixed;   // "LINE: TEXT"
     std::vector<std::string> unfixed; // "LINE: TEXT"
 };

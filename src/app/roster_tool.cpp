@@ -158,8 +158,10 @@ int warn_of_layout_losses(const char* file_name, int num_players)
         else
             why = "the first player has an Abl, so the canonical layout carries it in place of "
                   "KAb, TAb, PAb and SAb";
-        std::string whose = loss.records == 1 ? "of player '" + std::string(players[loss.first_record].Name) + "' is"
-                                              : "of " + std::to_string(loss.records) + " players are";
+        std::string whose = loss.records == 1
+                                ? "of player '" + std::string(players[loss.first_record].Name) +
+                                      "' is"
+                                : "of " + std::to_string(loss.records) + " players are";
         print_finding(stderr, prefix, file_name,
                       {finding_level::warning, 1, true,
                        why + ", so the " + column + " value" + (loss.records == 1 ? " " : "s ") +
@@ -256,8 +258,8 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
         fail_errno("cannot read", filename, errno);
         return 0;
     }
-    tidied->num_players =
-        read_checked_roster(repaired, filename, &lenient.file_line, &tidied->losses);
+    tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
+                                              &tidied->losses);
     std::fclose(repaired);
     return tidied->num_players >= 0;
 }
@@ -265,12 +267,10 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
 // -o replaces a file: it must not lose what the roster holds unless told to.
 int refuse_losses(const command_line& command, const char* filename, int losses)
 {
-    std::fprintf(stderr,
-                 "%s: %s is left as it is: writing it would lose %d %s of %s, named above; %s\n",
-                 program, command.output, losses, losses == 1 ? "value or row" : "values or rows",
-                 filename,
-                 command.fix ? "--force writes anyway"
-                             : "--fix may repair them, or --force writes anyway");
+    std::fprintf(
+        stderr, "%s: %s is left as it is: writing it would lose %d %s of %s, named above; %s\n",
+        program, command.output, losses, losses == 1 ? "value or row" : "values or rows", filename,
+        command.fix ? "--force writes anyway" : "--fix may repair them, or --force writes anyway");
     return 1;
 }
 

@@ -117,9 +117,9 @@ struct roster_note {
 
 // A roster file as the lenient reader reads it.
 struct lenient_roster {
-    std::string text;                // the roster as read_roster reads it as it was meant
-    std::vector<int64_t> file_line;  // the file's line of each line of text, [0] for line 1
-    std::vector<roster_note> fixed;  // repairs made, in file order
+    std::string text;                 // the roster as read_roster reads it as it was meant
+    std::vector<int64_t> file_line;   // the file's line of each line of text, [0] for line 1
+    std::vector<roster_note> fixed;   // repairs made, in file order
     std::vector<roster_note> unfixed; // what is left as it was, in file order
 };
 

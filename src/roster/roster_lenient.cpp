@@ -273,7 +273,9 @@ split_line split_values(const std::string& line, char separator, bool quotes)
 // past the first `keep` are dropped.
 split_line split_fields(const std::string& line, char separator, std::size_t keep = 0)
 {
-    split_line split = split_values(line, separator, true);
+    // Between blanks a quote is a character like any other, as the reader
+    // takes it: the canonical layout writes names that begin with one.
+    split_line split = split_values(line, separator, separator != 0);
     while (separator != 0 && split.fields.size() > keep && split.fields.back().empty())
         split.fields.pop_back();
     return split;
@@ -323,7 +325,7 @@ std::string number(int64_t n)
 
 struct lenient_pass {
     lenient_roster* out;
-    char separator; // 0 for white space
+    char separator;                  // 0 for white space
     std::vector<std::string> header; // the column names as the text gives them
     std::vector<int> column_of;      // known column of each, or -1
     std::vector<int> padding;        // known columns added to rows of the header's values
@@ -386,9 +388,12 @@ int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& 
     if (count > 1) {
         std::string names;
         for (int i = 0; i < count; i++)
-            names += (i == 0 ? "" : i + 1 == count ? " or " : ", ") +
+            names += (i == 0           ? ""
+                      : i + 1 == count ? " or "
+                                       : ", ") +
                      quoted(known_column_name(close[i]));
-        unfixed(pass, 1, "column " + quoted(word) + " could be " + names + ", so it is left as it is");
+        unfixed(pass, 1,
+                "column " + quoted(word) + " could be " + names + ", so it is left as it is");
         return -1;
     }
     const char* name = known_column_name(close[0]);
@@ -574,7 +579,8 @@ void put_other(lenient_pass& pass, int64_t line, const split_line& split)
     if (words.size() >= static_cast<std::size_t>(min_row_tokens) && n < header_values(pass)) {
         unfixed(pass, line,
                 "the line has " + number(static_cast<int64_t>(n)) +
-                    (n == 1 ? " value" : " values") + " for the header's " + number(static_cast<int64_t>(header_values(pass))) +
+                    (n == 1 ? " value" : " values") + " for the header's " +
+                    number(static_cast<int64_t>(header_values(pass))) +
                     " columns, so it is left as it is");
     }
     put_line(pass, line, words);
@@ -673,8 +679,9 @@ void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* 
         int spaces = blank_unicode_spaces(text);
         if (spaces > 0)
             fixed(pass, line,
-                  number(spaces) + (spaces == 1 ? " no-break or other Unicode space is"
-                                                : " no-break or other Unicode spaces are") +
+                  number(spaces) +
+                      (spaces == 1 ? " no-break or other Unicode space is"
+                                   : " no-break or other Unicode spaces are") +
                       " read as a blank");
         if (line == 1) {
             take_header(pass, text);

@@ -99,7 +99,8 @@ void store_token(player& p, const roster_column& column, const char* token)
 
 const char* missing_value_text(int column, char* text, std::size_t size)
 {
-    const roster_column& known = known_columns[column < 0 || column >= num_known_columns ? 0 : column];
+    const roster_column& known =
+        known_columns[column < 0 || column >= num_known_columns ? 0 : column];
     if (known.text_size > 0) {
         std::snprintf(text, size, "-");
         return text;
