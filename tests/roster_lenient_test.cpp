@@ -277,6 +277,7 @@ struct note_case {
 std::vector<std::string> shown(const std::vector<roster_note>& notes)
 {
     std::vector<std::string> out;
+    out.reserve(notes.size());
     for (const roster_note& n : notes)
         out.push_back(std::to_string(n.line) + ": " + n.text);
     return out;

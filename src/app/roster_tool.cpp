@@ -62,6 +62,16 @@ int fail_errno(const char* what, const char* file_name, int error)
     return 1;
 }
 
+// The switch that `argument` names, or nullptr when it names none.
+bool* flag_of(const char* argument, command_line* command)
+{
+    if (std::strcmp(argument, "--fix") == 0)
+        return &command->fix;
+    if (std::strcmp(argument, "--force") == 0)
+        return &command->force;
+    return nullptr;
+}
+
 // Takes the roster name and the file of -o into `command`. --help and
 // --version answer only alone; beside other arguments they are as wrong as
 // a second roster name. Gives 1 when the command line is fit to run, 0 when
@@ -80,11 +90,11 @@ int take_command_line(int argc, char** argv, command_line* command)
             command->output = argv[++i];
             continue;
         }
-        if (std::strcmp(argument, "--fix") == 0 || std::strcmp(argument, "--force") == 0) {
-            bool& flag = argument[3] == 'i' ? command->fix : command->force;
-            if (flag)
-                return 0;
-            flag = true;
+        bool* flag = flag_of(argument, command);
+        if (flag != nullptr) {
+            if (*flag)
+                return 0; // given twice
+            *flag = true;
             continue;
         }
         if (argument[0] == '-' && argument[1] != '\0') {
@@ -158,14 +168,19 @@ int warn_of_layout_losses(const char* file_name, int num_players)
         else
             why = "the first player has an Abl, so the canonical layout carries it in place of "
                   "KAb, TAb, PAb and SAb";
-        std::string whose = loss.records == 1
-                                ? "of player '" + std::string(players[loss.first_record].Name) +
-                                      "' is"
-                                : "of " + std::to_string(loss.records) + " players are";
-        print_finding(stderr, prefix, file_name,
-                      {finding_level::warning, 1, true,
-                       why + ", so the " + column + " value" + (loss.records == 1 ? " " : "s ") +
-                           whose + " lost"});
+        std::string text = why;
+        text += ", so the ";
+        text += column;
+        if (loss.records == 1) {
+            text += " value of player '";
+            text += players[loss.first_record].Name;
+            text += "' is lost";
+        } else {
+            text += " values of ";
+            text += std::to_string(loss.records);
+            text += " players are lost";
+        }
+        print_finding(stderr, prefix, file_name, {finding_level::warning, 1, true, text});
         values += loss.records;
     }
     return values;

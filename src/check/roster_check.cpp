@@ -121,6 +121,7 @@ std::string suggestion(const char* word)
     int columns[num_known_columns];
     int count = close_known_columns(word, columns);
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; i++)
         names.push_back(quoted(known_column_name(columns[i])));
     if (names.empty())

@@ -230,42 +230,61 @@ std::string trimmed(const std::string& s)
     return s.substr(first, last - first);
 }
 
-split_line split_values(const std::string& line, char separator, bool quotes)
+// The place of the next value from `i`: past the blanks in front of it.
+std::size_t next_value(const std::string& line, std::size_t i, char separator)
 {
-    split_line split{};
+    while (i < line.size() && blank(line[i]) && line[i] != separator)
+        i++;
+    return i;
+}
+
+// Splits the line into `split`; gives false at a quote without its end.
+bool split_once(const std::string& line, char separator, bool quotes, split_line* split)
+{
     std::size_t i = 0;
     while (i <= line.size()) {
-        if (separator == 0) {
-            while (i < line.size() && blank(line[i]))
-                i++;
-            if (i >= line.size())
-                break;
-        } else {
-            while (i < line.size() && line[i] != separator && blank(line[i]))
-                i++;
-        }
-        std::string value;
-        i = read_value(line, i, separator, quotes, &value, &split.unclosed_quote);
-        if (split.unclosed_quote) {
-            split = split_values(line, separator, false);
-            split.unclosed_quote = true;
-            return split;
-        }
-        split.fields.push_back(separator == 0 ? value : trimmed(value));
-        if (separator == 0)
-            continue;
-        if (i >= line.size())
+        i = next_value(line, i, separator);
+        if (separator == 0 && i >= line.size())
             break;
-        i++; // the separator
+        std::string value;
+        bool unclosed = false;
+        i = read_value(line, i, separator, quotes, &value, &unclosed);
+        if (unclosed)
+            return false;
+        split->fields.push_back(separator == 0 ? value : trimmed(value));
+        if (separator != 0 && i >= line.size())
+            break;
+        if (separator != 0)
+            i++; // the separator
     }
-    for (std::string& field : split.fields) {
+    return true;
+}
+
+// A blank inside a value becomes '_', so that the value stays one word.
+int join_inner_blanks(std::vector<std::string>& fields)
+{
+    int count = 0;
+    for (std::string& field : fields) {
         for (char& c : field) {
             if (!blank(c))
                 continue;
             c = '_';
-            split.inner_blanks++;
+            count++;
         }
     }
+    return count;
+}
+
+// A quote without its end leaves the line to be split as written.
+split_line split_values(const std::string& line, char separator, bool quotes)
+{
+    split_line split{};
+    if (!split_once(line, separator, quotes, &split)) {
+        split.fields.clear();
+        split.unclosed_quote = true;
+        split_once(line, separator, false, &split);
+    }
+    split.inner_blanks = join_inner_blanks(split.fields);
     return split;
 }
 
