@@ -328,6 +328,20 @@ std::string canonical_text(int num_players)
     return text;
 }
 
+// The text with each CR LF as LF: a Windows program writes its lines so, and
+// a roster that differs only there is tidy already.
+std::string without_carriage_returns(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 // Keeps the roster's old bytes in the first free name of NAME.txt.bak,
 // NAME.txt.bak2, ...; puts the name into `backup` and gives 0 after a
 // message.
@@ -440,7 +454,7 @@ int tidy_in_place(const char* name)
                      filename);
         return 1;
     }
-    if (canonical_text(tidied.num_players) == tidied.bytes) {
+    if (canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {
         std::printf("%s is tidy already; nothing is changed\n", filename);
         return 0;
     }
