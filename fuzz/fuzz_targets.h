@@ -23,6 +23,8 @@ bool check_league_input(const uint8_t* data, std::size_t size);
 bool check_decimal_input(const uint8_t* data, std::size_t size);
 // Any bytes as a roster, written back and read again.
 bool check_roundtrip_input(const uint8_t* data, std::size_t size);
+// Any bytes as a roster file through the lenient reader, repaired once.
+bool check_lenient_input(const uint8_t* data, std::size_t size);
 // A settings byte, then any bytes as a roster and, after a form feed, a
 // team sheet, through the roster check and the sheet check.
 bool check_check_input(const uint8_t* data, std::size_t size);

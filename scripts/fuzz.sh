@@ -16,7 +16,7 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(roster league decimal roundtrip check)
+[ ${#targets[@]} -gt 0 ] || targets=(roster league decimal roundtrip check lenient)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Longest input per target: a roster of 50 players with room for long lines,

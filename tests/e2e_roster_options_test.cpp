@@ -282,17 +282,19 @@ TEST(RosterOutputFile, StandardOutputOntoTheRosterIsRefused)
 
 TEST(RosterOutputFile, CommandLinesWithOutputOption)
 {
-    const std::string usage = "Usage: teamsheet-roster [-o FILE] NAME\n"
-                              "       teamsheet-roster --help | --version\n"
-                              "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and "
-                              "writes it\n"
-                              "in the canonical column layout, one set of columns for every "
-                              "player, to\n"
-                              "standard output or to FILE. FILE is replaced only once the new "
-                              "roster is\n"
-                              "complete, so -o NAME.txt tidies the roster in place. Rows and "
-                              "values that\n"
-                              "the reader does not carry as written are named on standard error.\n";
+    const std::string usage =
+        "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+        "       teamsheet-roster\n"
+        "       teamsheet-roster --help | --version\n"
+        "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
+        "in the canonical column layout, one set of columns for every player, to\n"
+        "standard output or to FILE. FILE is replaced only once the new roster is\n"
+        "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
+        "the reader does not carry as written are named on standard error, and -o\n"
+        "refuses to replace FILE when it would lose any, unless --force is given.\n"
+        "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
+        "letter case) and names each repair. Without arguments it asks for NAME and\n"
+        "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
     struct usage_case {
         std::vector<std::string> args;
         std::string err;

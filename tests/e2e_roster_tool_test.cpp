@@ -35,13 +35,18 @@ public:
 };
 
 const std::string usage =
-    "Usage: teamsheet-roster [-o FILE] NAME\n"
+    "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+    "       teamsheet-roster\n"
     "       teamsheet-roster --help | --version\n"
     "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
     "in the canonical column layout, one set of columns for every player, to\n"
     "standard output or to FILE. FILE is replaced only once the new roster is\n"
     "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
-    "the reader does not carry as written are named on standard error.\n";
+    "the reader does not carry as written are named on standard error, and -o\n"
+    "refuses to replace FILE when it would lose any, unless --force is given.\n"
+    "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
+    "letter case) and names each repair. Without arguments it asks for NAME and\n"
+    "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
 
 // Edited by hand: columns moved, blanks and tabs irregular, CR LF line ends,
 // a Mor column, a short line, a St of 100, a Nat of four letters, Fit only
@@ -87,7 +92,10 @@ TEST(RosterTool, TidiesAHandEditedRoster)
     e2e::run_result result = dir.run({"riverside"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    // The layout has no Mor column.
+    EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
+              expect_text("teamsheet-roster: riverside.txt:1: warning: the canonical layout has "
+                          "no Mor column, so the Mor values of 3 players are lost\n"));
     EXPECT_EQ(result.out, expect_text(tidied_roster));
     // The roster itself is only read.
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"riverside.txt", edited_roster}}));
@@ -188,10 +196,10 @@ TEST(RosterTool, CommandLineErrors)
     };
     const std::string long_name(198, 'n');
     const error_case cases[] = {
-        {{}, usage},
         {{"riverside", "1"}, usage},
         {{"--help", "club"}, usage},
         {{"club", "--version"}, usage},
+        {{"--fix", "--fix", "riverside"}, usage},
         {{"-x"}, "teamsheet-roster: unknown option -x\n" + usage},
         {{"--helps"}, "teamsheet-roster: unknown option --helps\n" + usage},
         {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},

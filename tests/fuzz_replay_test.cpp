@@ -26,7 +26,7 @@ struct fuzz_target {
 const fuzz_target targets[] = {
     {"roster", check_roster_input},   {"league", check_league_input},
     {"decimal", check_decimal_input}, {"roundtrip", check_roundtrip_input},
-    {"check", check_check_input},
+    {"check", check_check_input},     {"lenient", check_lenient_input},
 };
 
 // Names the target in test listings instead of dumping its bytes.

@@ -3,27 +3,37 @@
 // through a temporary file onto the file of -o; says on standard error what
 // the reader does not carry as written.
 #include "app/app.h"
-#include "base/base.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "base/base.h"
 #include "check/check.h"
-#include "league/league.h"
 #include "roster/roster.h"
 
 namespace {
 
 constexpr char usage[] =
-    "Usage: teamsheet-roster [-o FILE] NAME\n"
+    "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+    "       teamsheet-roster\n"
     "       teamsheet-roster --help | --version\n"
     "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
     "in the canonical column layout, one set of columns for every player, to\n"
     "standard output or to FILE. FILE is replaced only once the new roster is\n"
     "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
-    "the reader does not carry as written are named on standard error.\n";
+    "the reader does not carry as written are named on standard error, and -o\n"
+    "refuses to replace FILE when it would lose any, unless --force is given.\n"
+    "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
+    "letter case) and names each repair. Without arguments it asks for NAME and\n"
+    "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
 
 constexpr char program[] = "teamsheet-roster";
+constexpr char name_prompt[] = "Enter the roster name (without the .txt extension) --> ";
 constexpr char prefix[] = "teamsheet-roster: ";
 
 // Players the table holds beside the empty record 0: one more than a run
@@ -34,6 +44,8 @@ static_assert(most_players > max_run_players, "the command sees past a run's pla
 struct command_line {
     const char* name = nullptr;   // the roster name as given
     const char* output = nullptr; // the file of -o; nullptr for standard output
+    bool fix = false;             // --fix: read leniently and repair
+    bool force = false;           // --force: write over FILE whatever is lost
 };
 
 int fail_usage()
@@ -49,6 +61,16 @@ int fail_errno(const char* what, const char* file_name, int error)
     std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name,
                  std::strerror(error != 0 ? error : EIO));
     return 1;
+}
+
+// The switch that `argument` names, or nullptr when it names none.
+bool* flag_of(const char* argument, command_line* command)
+{
+    if (std::strcmp(argument, "--fix") == 0)
+        return &command->fix;
+    if (std::strcmp(argument, "--force") == 0)
+        return &command->force;
+    return nullptr;
 }
 
 // Takes the roster name and the file of -o into `command`. --help and
@@ -69,6 +91,13 @@ int take_command_line(int argc, char** argv, command_line* command)
             command->output = argv[++i];
             continue;
         }
+        bool* flag = flag_of(argument, command);
+        if (flag != nullptr) {
+            if (*flag)
+                return 0; // given twice
+            *flag = true;
+            continue;
+        }
         if (argument[0] == '-' && argument[1] != '\0') {
             if (std::strcmp(argument, "--help") != 0 && std::strcmp(argument, "-h") != 0 &&
                 std::strcmp(argument, "--version") != 0)
@@ -84,19 +113,72 @@ int take_command_line(int argc, char** argv, command_line* command)
 
 // Every finding that means a row or a value does not reach the tidied
 // roster is a warning here, whatever its weight for a run: the roster is
-// still written, and the user learns what it lost.
-void warn_of_losses(const char* file_name, const finding_list& findings)
+// still written, and the user learns what it lost. `file_line` gives the
+// file's line of each line checked when the check read a repaired text.
+// Gives the number of losses.
+int warn_of_losses(const char* file_name, const finding_list& findings,
+                   const std::vector<int64_t>* file_line)
 {
+    int losses = 0;
     for (const finding& f : findings) {
-        if (drops_data(f))
-            print_finding(stderr, prefix, file_name, f, finding_level::warning);
+        if (!drops_data(f))
+            continue;
+        finding warning = f;
+        if (file_line != nullptr && f.line > 0 &&
+            static_cast<std::size_t>(f.line) <= file_line->size())
+            warning.line = (*file_line)[static_cast<std::size_t>(f.line - 1)];
+        print_finding(stderr, prefix, file_name, warning, finding_level::warning);
+        losses++;
     }
+    return losses;
+}
+
+// What the canonical layout leaves out of the players read, one warning a
+// column on the header's line; gives the number of values lost.
+int warn_of_layout_losses(const char* file_name, int num_players)
+{
+    layout_loss losses[num_known_columns];
+    int count = find_layout_losses(players, num_players, losses);
+    int values = 0;
+    for (int i = 0; i < count; i++) {
+        const layout_loss& loss = losses[i];
+        const std::string column = known_column_name(loss.column);
+        std::string why;
+        if (column == "Mor")
+            why = "the canonical layout has no Mor column";
+        else if (column == "IBn")
+            why = "the canonical layout labels IBn 'Ibn', which the reader does not know "
+                  "(--fix reads it as 'IBn')";
+        else if (column == "Abl")
+            why = "the first player has no Abl, so the canonical layout carries KAb, TAb, PAb "
+                  "and SAb in its place";
+        else
+            why = "the first player has an Abl, so the canonical layout carries it in place of "
+                  "KAb, TAb, PAb and SAb";
+        std::string text = why;
+        text += ", so the ";
+        text += column;
+        if (loss.records == 1) {
+            text += " value of player '";
+            text += players[loss.first_record].Name;
+            text += "' is lost";
+        } else {
+            text += " values of ";
+            text += std::to_string(loss.records);
+            text += " players are lost";
+        }
+        print_finding(stderr, prefix, file_name, {finding_kind::layout_loss, 1, text});
+        values += loss.records;
+    }
+    return values;
 }
 
 // Reads the roster into the players table and names on standard error what
-// the reader does not carry as written. Gives the number of players, or -1
-// after a message.
-int read_checked_roster(std::FILE* roster, const char* filename)
+// it loses: what the reader does not carry as written and what the
+// canonical layout leaves out. Adds the losses to `losses`. Gives the number
+// of players, or -1 after a message.
+int read_checked_roster(std::FILE* roster, const char* filename,
+                        const std::vector<int64_t>* file_line, int* losses)
 {
     roster_notes notes;
     finding_list findings;
@@ -106,14 +188,93 @@ int read_checked_roster(std::FILE* roster, const char* filename)
         fail_errno("cannot read", filename, errno);
         return -1;
     }
-    warn_of_losses(filename, findings);
+    *losses += warn_of_losses(filename, findings, file_line);
     // A tidied copy without them would lose players silently.
     if (notes.rows_past_limit > 0) {
         std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
                      filename, most_players);
         return -1;
     }
+    *losses += warn_of_layout_losses(filename, num_players);
     return num_players;
+}
+
+// The whole file; gives 0 after a read error.
+int read_all(std::FILE* stream, std::string* bytes)
+{
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+        bytes->append(chunk, n);
+    return std::ferror(stream) ? 0 : 1;
+}
+
+// The lenient reader's repairs as notes, "fixed: TEXT", and what it could
+// not repair as warnings, in line order.
+void print_repairs(const char* file_name, const lenient_roster& lenient)
+{
+    struct said {
+        int64_t line;
+        const char* level;
+        std::string text;
+    };
+    std::vector<said> lines;
+    lines.reserve(lenient.fixed.size() + lenient.unfixed.size());
+    for (const repair_note& n : lenient.fixed)
+        lines.push_back({n.line, "note: fixed", n.text});
+    for (const repair_note& n : lenient.unfixed)
+        lines.push_back({n.line, "warning", n.text});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const said& a, const said& b) { return a.line < b.line; });
+    const std::string shown = shown_name(file_name);
+    for (const said& l : lines) {
+        std::fprintf(stderr, "%s%s:%lld: %s: %s\n", prefix, shown.c_str(),
+                     static_cast<long long>(l.line), l.level, l.text.c_str());
+    }
+}
+
+// The roster as it was read and as it is to be written.
+struct tidied_roster {
+    std::string bytes;   // the file as it was, when --fix read it whole
+    int num_players = 0; // in players
+    int losses = 0;      // values and rows the output would not carry
+};
+
+// Reads the open roster, leniently with --fix, into players. Gives 0 after
+// a message.
+int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_roster* tidied)
+{
+    if (!fix) {
+        tidied->num_players = read_checked_roster(roster, filename, nullptr, &tidied->losses);
+        return tidied->num_players >= 0;
+    }
+    if (!read_all(roster, &tidied->bytes)) {
+        fail_errno("cannot read", filename, errno);
+        return 0;
+    }
+    lenient_roster lenient;
+    read_roster_leniently(tidied->bytes.data(), tidied->bytes.size(), &lenient);
+    print_repairs(filename, lenient);
+    errno = 0;
+    std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
+    if (repaired == nullptr) {
+        fail_errno("cannot read", filename, errno);
+        return 0;
+    }
+    tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
+                                              &tidied->losses);
+    std::fclose(repaired);
+    return tidied->num_players >= 0;
+}
+
+// -o replaces a file: it must not lose what the roster holds unless told to.
+int refuse_losses(const command_line& command, const char* filename, int losses)
+{
+    std::fprintf(
+        stderr, "%s: %s is left as it is: writing it would lose %d %s of %s, named above; %s\n",
+        program, command.output, losses, losses == 1 ? "value or row" : "values or rows", filename,
+        command.fix ? "--force writes anyway" : "--fix may repair them, or --force writes anyway");
+    return 1;
 }
 
 // A roster or a target that is not a regular file is never read, written
@@ -145,35 +306,90 @@ int write_roster_file(const char* output, int num_players)
     return error == 0 ? 0 : fail_errno("cannot write", output, error);
 }
 
-} // namespace
-
-int run_roster_tool(int argc, char** argv)
+// The canonical roster of the players read, as write_roster writes it.
+std::string canonical_text(int num_players)
 {
-    ignore_file_size_signal();
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    std::string text;
+    std::FILE* out = open_byte_stream(nullptr, 0);
+    if (out == nullptr)
+        return text;
+    write_roster(out, players, num_players);
+    std::rewind(out);
+    read_all(out, &text);
+    std::fclose(out);
+    return text;
+}
+
+// The text with each CR LF as LF: a Windows program writes its lines so, and
+// a roster that differs only there is tidy already.
+std::string without_carriage_returns(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out.push_back(text[i]);
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return write_version(stdout, program) ? 0 : 1;
-    command_line command;
-    if (!take_command_line(argc, argv, &command))
-        return fail_usage();
+    return out;
+}
+
+// Keeps the roster's old file under the first free name of NAME.txt.bak,
+// NAME.txt.bak2, ...: as a second link to it where the system can, so that
+// the backup is the old file itself, with its owner, permissions and
+// attributes, once the tidied roster has taken the name; else as a copy
+// with its permissions. Puts the name into `backup`; gives 0 after a
+// message.
+int keep_backup(const char* filename, char* backup, std::size_t size)
+{
+    char original[path_size];
+    if (!follow_links(filename, original, sizeof original)) {
+        fail_errno("cannot keep a backup of", filename, errno);
+        return 0;
+    }
+    for (int n = 1; n < 100; n++) {
+        int length = n == 1 ? std::snprintf(backup, size, "%s.bak", filename)
+                            : std::snprintf(backup, size, "%s.bak%d", filename, n);
+        if (length < 0 || static_cast<std::size_t>(length) >= size)
+            break;
+        std::error_code error;
+        if (std::filesystem::symlink_status(backup, error).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::create_hard_link(original, backup, error);
+        if (!error)
+            return 1;
+        error.clear();
+        std::filesystem::copy_file(original, backup, error);
+        if (!error)
+            return 1;
+        fail_errno("cannot write", backup, error.value());
+        return 0;
+    }
+    std::fprintf(stderr, "%s: no free name for a backup of %s\n", program, filename);
+    return 0;
+}
+
+// Opens and reads the roster of `command` into players; gives the exit code
+// when the command ends there, -1 when `tidied` holds the roster.
+int open_and_read(const command_line& command, char* filename, tidied_roster* tidied)
+{
     char rostername[rostername_size];
     if (!take_roster_name(command.name, rostername)) {
         std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
                      max_roster_name);
         return 1;
     }
-
-    char filename[filename_size];
-    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+    std::snprintf(filename, filename_size, "%s.txt", rostername);
     bool not_regular = false;
     std::FILE* roster = open_regular_file(filename, &not_regular);
     if (roster == nullptr && not_regular)
         return fail_not_regular("cannot read", filename);
     if (roster == nullptr)
         return fail_errno("cannot open", filename, errno);
+    // --fix reads the bytes as they are: a wide encoding has no text lines.
+    if (command.fix)
+        read_as_bytes(roster);
     // `teamsheet-roster riverside > riverside.txt` has lost the roster before
     // the command starts; saying so is all that is left to do.
     // With >> or <> the roster is still whole, and the message says only
@@ -188,25 +404,118 @@ int run_roster_tool(int argc, char** argv)
                      program, filename, rostername);
         return 1;
     }
-
-    int num_players = read_checked_roster(roster, filename);
+    int read = read_for_tidying(roster, filename, command.fix, tidied);
     std::fclose(roster);
-    if (num_players < 0)
-        return 1;
+    return read ? -1 : 1;
+}
 
+int run_command(const command_line& command)
+{
+    char filename[filename_size];
+    tidied_roster tidied;
+    int ended = open_and_read(command, filename, &tidied);
+    if (ended >= 0)
+        return ended;
     if (command.output != nullptr) {
+        if (tidied.losses > 0 && !command.force)
+            return refuse_losses(command, filename, tidied.losses);
         // An empty roster written over a file would only destroy it.
-        if (num_players == 0) {
+        if (tidied.num_players == 0) {
             std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program,
                          filename, command.output);
             return 1;
         }
-        return write_roster_file(command.output, num_players);
+        return write_roster_file(command.output, tidied.num_players);
     }
     // errno may still tell of a league.dat that was not there.
     errno = 0;
-    write_roster(stdout, players, num_players);
+    write_roster(stdout, players, tidied.num_players);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return fail_errno("cannot write", "standard output", errno);
     return 0;
+}
+
+// Repairs and tidies the roster `name` in place, the old file kept beside it.
+int tidy_in_place(const char* name)
+{
+    command_line command;
+    command.name = name;
+    command.fix = true;
+    char filename[filename_size];
+    tidied_roster tidied;
+    int ended = open_and_read(command, filename, &tidied);
+    if (ended >= 0)
+        return ended;
+    command.output = filename;
+    if (tidied.losses > 0)
+        return refuse_losses(command, filename, tidied.losses);
+    if (tidied.num_players == 0) {
+        std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program, filename,
+                     filename);
+        return 1;
+    }
+    if (canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {
+        std::printf("%s is tidy already; nothing is changed\n", filename);
+        return 0;
+    }
+    char backup[temp_name_size];
+    if (!keep_backup(filename, backup, sizeof backup))
+        return 1;
+    if (write_roster_file(filename, tidied.num_players) != 0)
+        return 1;
+    std::printf("%s is repaired and tidied; the old file is kept as %s\n", filename, backup);
+    return 0;
+}
+
+// Started without arguments, from a double-click as often as not: one name
+// from the console, and the window stays until Enter so the report is read.
+int run_dialogue()
+{
+    // Read before league.dat is loaded, as teamsheet reads it.
+    int32_t wait = read_setting("Prompt_To_Finish", 1);
+    std::fputs(name_prompt, stdout);
+    std::fflush(stdout);
+    char word[filename_size];
+    bool too_long = false;
+    bool found = false;
+    int c = read_word(word, sizeof word, &too_long, &found);
+    int status = 1;
+    if (!found) {
+        std::fprintf(stderr, "%s: no roster name was entered\n", program);
+    } else {
+        // The wait below is for a key pressed after the report, not for
+        // the rest of the line that held the name.
+        while (c != EOF && c != '\n')
+            c = std::getchar();
+        if (too_long)
+            std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
+                         max_roster_name);
+        else
+            status = tidy_in_place(word);
+    }
+    std::fflush(stdout);
+    if (wait != 0)
+        wait_for_enter();
+    return status;
+}
+
+} // namespace
+
+int run_roster_tool(int argc, char** argv)
+{
+    ignore_file_size_signal();
+    if (argc <= 1) {
+        int status = run_dialogue();
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return write_version(stdout, program) ? 0 : 1;
+    command_line command;
+    if (!take_command_line(argc, argv, &command))
+        return fail_usage();
+    return run_command(command);
 }

@@ -88,6 +88,10 @@ enum class number_form {
 // any byte after the digits, a NUL byte too, makes them not whole.
 int32_t to_int32_form(const char* text, std::size_t length, number_form* form);
 
+// A stream that reads a copy of the `size` bytes from their start and can go
+// back to it, as a roster file can; nullptr when none could be made.
+std::FILE* open_byte_stream(const char* bytes, std::size_t size);
+
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);
@@ -105,6 +109,10 @@ int put_environment(const char* entry);
 // and nullptr with `not_regular` set for a directory, a FIFO, a device or
 // a link to one of them.
 std::FILE* open_regular_file(const char* name, bool* not_regular);
+
+// Reads `stream` byte for byte from here on: on Windows a stream opened as
+// text turns CR LF into LF and ends at a Ctrl-Z; elsewhere nothing changes.
+void read_as_bytes(std::FILE* stream);
 
 // Follows `name` through its symbolic links, a chain of them too, to the
 // file they end at, which need not be there, and puts that path into

@@ -427,6 +427,15 @@ int put_environment(const char* entry)
     return set_variable(name, sign + 1) ? 1 : 0;
 }
 
+void read_as_bytes(std::FILE* stream)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#else
+    (void)stream;
+#endif
+}
+
 std::FILE* open_regular_file(const char* name, bool* not_regular)
 {
     *not_regular = false;

@@ -50,6 +50,7 @@ enum class data_effect { keeps, drops };
     X(fit_disagrees, "fit-disagrees", warning, keeps, "rows that disagree on having a Fit, which counts only as the first player has one") \
     X(past_50_players, "past-50-players", warning, keeps, "players after the 50th, whom a run does not read") \
     X(left_out, "left-out", note, keeps, "a player the run never picks: through Inj, Sus, a Fit below Fit_ZELL or a Fit of 0") \
+    X(layout_loss, "layout-loss", warning, drops, "a value that the tidied layout of teamsheet-roster does not carry: Mor, KAb to SAb beside Abl, Abl without one in the first row, IBn") \
     /* the team sheet */ \
     X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
     X(missing_line, "missing-line", error, keeps, "the sheet ends before its 24th line") \

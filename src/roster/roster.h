@@ -2,8 +2,10 @@
 // reader and writer of the roster text format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/base.h"
@@ -133,6 +135,10 @@ struct roster_notes {
     int64_t first_row_past_limit;               // the first one's line, 0 when none
     std::vector<roster_note> list;              // in file order
 };
+// The word a row without known column `column` stands for: "-" for Name and
+// Nat, as the writer shows an empty text, else the field's absent value, or
+// 0 for a plain field. Puts it into `text` of `size` bytes and gives `text`.
+const char* missing_value_text(int column, char* text, std::size_t size);
 
 // The run's roster. Index 0 is the empty record that stands for nobody and is
 // never filled; read_roster fills 1 to its count, in file order.
@@ -151,6 +157,57 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players,
 // `table` to `roster_stream` in the canonical fixed-width layout, one set of
 // columns for the whole file. Write errors are left on the stream's error flag.
 void write_roster(std::FILE* roster_stream, const player* table, int num_records);
+
+// One value of a known column that write_roster does not carry as read: the
+// column, how many of the records written hold such a value, and the first.
+struct layout_loss {
+    int column;
+    int records;
+    int first_record;
+};
+
+// Which values of records 1 to `num_records` of `table` the canonical layout
+// does not carry: Mor, the abilities the leading block leaves out (KAb to SAb
+// beside Abl, Abl in the long form) and IBn, which it labels Ibn. Puts one
+// entry a column into `losses` (room for num_known_columns) in the reader's
+// order and gives their number, 0 when every value is carried.
+int find_layout_losses(const player* table, int num_records, layout_loss* losses);
+
+// Text in a wide encoding, which read_roster cannot read: what the first
+// bytes of a file say, by its byte-order mark or, without one, by the NUL
+// bytes that ASCII text has there in UTF-16 or UTF-32.
+enum class wide_kind { none, utf16le, utf16be, utf32le, utf32be };
+
+struct wide_encoding {
+    wide_kind kind;
+    std::size_t mark; // bytes of the byte-order mark, 0 without one
+    const char* name; // "UTF-16 text (little-endian, with a byte-order mark)"; nullptr for none
+};
+
+// What the first of the `size` bytes say (32 of them are enough).
+wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size);
+
+// What the lenient reader repaired, or could not repair, on a line of the
+// file (from 1).
+struct repair_note {
+    int64_t line;
+    std::string text;
+};
+
+// A roster file as the lenient reader reads it.
+struct lenient_roster {
+    std::string text;                 // the roster as read_roster reads it as it was meant
+    std::vector<int64_t> file_line;   // the file's line of each line of text, [0] for line 1
+    std::vector<repair_note> fixed;   // repairs made, in file order
+    std::vector<repair_note> unfixed; // what is left as it was, in file order
+};
+
+// Reads the roster file's `size` bytes as people make them: UTF-16 and
+// UTF-32 turned into UTF-8, comma-, semicolon- and tab-separated values with
+// quotes, Unicode spaces, column names in another letter case or one edit
+// off, rows of only the header's columns, no separator line, NUL bytes.
+// Nothing is guessed beyond that; what cannot be repaired stays as it was.
+void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* roster);
 
 // Copies record `src` into record `dst`, texts as whole fields.
 void copy_player(const player* src, player* dst);

@@ -362,6 +362,22 @@ void count_rows_past_limit(std::FILE* stream, roster_notes* notes, int64_t line_
 
 } // namespace
 
+const char* missing_value_text(int column, char* text, std::size_t size)
+{
+    const roster_column& known =
+        known_columns[column < 0 || column >= num_known_columns ? 0 : column];
+    if (known.text_size > 0) {
+        std::snprintf(text, size, "-");
+        return text;
+    }
+    player p{};
+    set_absent_values(p);
+    int32_t value = 0;
+    std::memcpy(&value, reinterpret_cast<const char*>(&p) + known.offset, sizeof value);
+    std::snprintf(text, size, "%d", static_cast<int>(value));
+    return text;
+}
+
 int read_roster(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
 {
     if (max_players > last_player_index)

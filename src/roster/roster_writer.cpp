@@ -207,3 +207,46 @@ void write_roster(std::FILE* roster_stream, const player* table, int num_records
     for (int i = 1; i <= num_records; i++)
         put_row(roster_stream, layout, table[i]);
 }
+
+namespace {
+
+// Counts the records whose `field` holds a value the layout drops into the
+// loss entry of its column, when there is one.
+void count_loss(const player* table, int num_records, int32_t player::*field, int32_t absent,
+                const char* column, layout_loss* losses, int* count)
+{
+    layout_loss loss{find_known_column(column), 0, 0};
+    for (int i = 1; i <= num_records; i++) {
+        if (table[i].*field <= absent)
+            continue;
+        if (loss.records++ == 0)
+            loss.first_record = i;
+    }
+    if (loss.records > 0)
+        losses[(*count)++] = loss;
+}
+
+} // namespace
+
+int find_layout_losses(const player* table, int num_records, layout_loss* losses)
+{
+    if (num_records > last_player_index)
+        num_records = last_player_index;
+    if (num_records <= 0)
+        return 0;
+    // The same choice of the leading block as write_roster makes.
+    const bool short_form = decide_layout(table, num_records).short_form;
+    int count = 0;
+    if (short_form) {
+        count_loss(table, num_records, &player::KAb, absent_ability, "KAb", losses, &count);
+        count_loss(table, num_records, &player::TAb, absent_ability, "TAb", losses, &count);
+        count_loss(table, num_records, &player::PAb, absent_ability, "PAb", losses, &count);
+        count_loss(table, num_records, &player::SAb, absent_ability, "SAb", losses, &count);
+    } else {
+        count_loss(table, num_records, &player::Abl, absent_ability, "Abl", losses, &count);
+    }
+    // The label Ibn names no column for the reader.
+    count_loss(table, num_records, &player::IBn, absent_optional, "IBn", losses, &count);
+    count_loss(table, num_records, &player::Mor, absent_optional, "Mor", losses, &count);
+    return count;
+}

@@ -1,0 +1,715 @@
+// The lenient roster reader: turns a roster file as spreadsheets and editors
+// save it into the text that read_roster reads as it was meant, and says
+// what it repaired and what it left as it was. It reads no table.
+#include "roster/roster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/base.h"
+
+namespace {
+
+// Encodings.
+
+// Whether every group of `width` bytes of the first ones has its one
+// non-zero byte at `place`: ASCII text in a wide encoding.
+bool wide_pattern(const unsigned char* bytes, std::size_t size, std::size_t width,
+                  std::size_t place)
+{
+    std::size_t groups = std::min<std::size_t>(size, 32) / width;
+    if (groups < 2)
+        return false;
+    for (std::size_t g = 0; g < groups; g++) {
+        for (std::size_t k = 0; k < width; k++) {
+            bool zero = bytes[g * width + k] == 0;
+            if (zero == (k == place))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+wide_encoding find_wide_encoding(const unsigned char* b, std::size_t n)
+{
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)
+        return {wide_kind::utf32le, 4, "UTF-32 text (little-endian, with a byte-order mark)"};
+    if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
+        return {wide_kind::utf32be, 4, "UTF-32 text (big-endian, with a byte-order mark)"};
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return {wide_kind::utf16le, 2, "UTF-16 text (little-endian, with a byte-order mark)"};
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return {wide_kind::utf16be, 2, "UTF-16 text (big-endian, with a byte-order mark)"};
+    if (wide_pattern(b, n, 4, 0))
+        return {wide_kind::utf32le, 0, "UTF-32 text (little-endian, without a byte-order mark)"};
+    if (wide_pattern(b, n, 4, 3))
+        return {wide_kind::utf32be, 0, "UTF-32 text (big-endian, without a byte-order mark)"};
+    if (wide_pattern(b, n, 2, 0))
+        return {wide_kind::utf16le, 0, "UTF-16 text (little-endian, without a byte-order mark)"};
+    if (wide_pattern(b, n, 2, 1))
+        return {wide_kind::utf16be, 0, "UTF-16 text (big-endian, without a byte-order mark)"};
+    return {wide_kind::none, 0, nullptr};
+}
+
+namespace {
+
+void put_utf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+constexpr uint32_t replacement_character = 0xFFFD;
+
+uint32_t unit_at(const unsigned char* b, std::size_t width, bool big_endian)
+{
+    uint32_t value = 0;
+    for (std::size_t k = 0; k < width; k++) {
+        std::size_t at = big_endian ? k : width - 1 - k;
+        value = value << 8 | b[at];
+    }
+    return value;
+}
+
+// The wide text as UTF-8; `bad` counts what is no character (a lone
+// surrogate, a value past U+10FFFF, a last unit cut short), each written
+// as U+FFFD.
+std::string from_wide(const unsigned char* b, std::size_t n, const wide_encoding& e, int* bad)
+{
+    const bool wide32 = e.kind == wide_kind::utf32le || e.kind == wide_kind::utf32be;
+    const bool big = e.kind == wide_kind::utf16be || e.kind == wide_kind::utf32be;
+    const std::size_t width = wide32 ? 4 : 2;
+    std::string out;
+    std::size_t i = e.mark;
+    for (; i + width <= n; i += width) {
+        uint32_t c = unit_at(b + i, width, big);
+        if (!wide32 && c >= 0xD800 && c <= 0xDBFF && i + 2 * width <= n) {
+            uint32_t low = unit_at(b + i + width, width, big);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += width;
+            }
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            c = replacement_character;
+            ++*bad;
+        }
+        put_utf8(out, c);
+    }
+    if (i < n) {
+        put_utf8(out, replacement_character);
+        ++*bad;
+    }
+    return out;
+}
+
+// Lines and words.
+
+// Bytes of a Unicode space at `at` (U+00A0, U+1680, U+2000 to U+200A,
+// U+202F, U+205F, U+3000 in UTF-8), or 0 when none starts there.
+std::size_t unicode_space_at(const std::string& s, std::size_t at)
+{
+    auto byte = [&](std::size_t k) {
+        return at + k < s.size() ? static_cast<unsigned char>(s[at + k]) : 0;
+    };
+    if (byte(0) == 0xC2 && byte(1) == 0xA0)
+        return 2;
+    if (byte(0) == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80)
+        return 3;
+    if (byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) <= 0x8A || byte(2) == 0xAF) &&
+        byte(2) >= 0x80)
+        return 3;
+    if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F)
+        return 3;
+    if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80)
+        return 3;
+    return 0;
+}
+
+// The line with each Unicode space turned into a blank; gives how many.
+int blank_unicode_spaces(std::string& line)
+{
+    std::string out;
+    int count = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t n = unicode_space_at(line, i);
+        if (n == 0) {
+            out.push_back(line[i++]);
+            continue;
+        }
+        out.push_back(' ');
+        count++;
+        i += n;
+    }
+    line = std::move(out);
+    return count;
+}
+
+bool blank(char c)
+{
+    return is_white_space(static_cast<unsigned char>(c)) != 0;
+}
+
+// The values of one line.
+struct split_line {
+    std::vector<std::string> fields;
+    int inner_blanks;    // blanks inside a value, each turned into '_'
+    bool unclosed_quote; // a quote without its end: the line is split as written
+};
+
+// Reads a quoted value from the opening quote at `at`; gives the place after
+// the closing quote, or npos when there is none.
+std::size_t read_quoted(const std::string& line, std::size_t at, std::string* value)
+{
+    for (std::size_t i = at + 1; i < line.size(); i++) {
+        if (line[i] != '"') {
+            value->push_back(line[i]);
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+            value->push_back('"');
+            i++;
+            continue;
+        }
+        return i + 1;
+    }
+    return std::string::npos;
+}
+
+// One value from `at`, ending at `separator` (0: at white space), quotes
+// taken as quotes when `quotes`; gives the place of its end.
+std::size_t read_value(const std::string& line, std::size_t at, char separator, bool quotes,
+                       std::string* value, bool* unclosed)
+{
+    std::size_t i = at;
+    auto ends = [&](std::size_t k) {
+        return k >= line.size() || (separator == 0 ? blank(line[k]) : line[k] == separator);
+    };
+    while (!ends(i)) {
+        if (quotes && line[i] == '"' && value->empty()) {
+            std::size_t after = read_quoted(line, i, value);
+            if (after == std::string::npos) {
+                *unclosed = true;
+                return line.size();
+            }
+            i = after;
+            continue;
+        }
+        value->push_back(line[i++]);
+    }
+    return i;
+}
+
+std::string trimmed(const std::string& s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && blank(s[first]))
+        first++;
+    while (last > first && blank(s[last - 1]))
+        last--;
+    return s.substr(first, last - first);
+}
+
+// The place of the next value from `i`: past the blanks in front of it.
+std::size_t next_value(const std::string& line, std::size_t i, char separator)
+{
+    while (i < line.size() && blank(line[i]) && line[i] != separator)
+        i++;
+    return i;
+}
+
+// Splits the line into `split`; gives false at a quote without its end.
+bool split_once(const std::string& line, char separator, bool quotes, split_line* split)
+{
+    std::size_t i = 0;
+    while (i <= line.size()) {
+        i = next_value(line, i, separator);
+        if (separator == 0 && i >= line.size())
+            break;
+        std::string value;
+        bool unclosed = false;
+        i = read_value(line, i, separator, quotes, &value, &unclosed);
+        if (unclosed)
+            return false;
+        split->fields.push_back(separator == 0 ? value : trimmed(value));
+        if (separator != 0 && i >= line.size())
+            break;
+        if (separator != 0)
+            i++; // the separator
+    }
+    return true;
+}
+
+// A blank inside a value becomes '_', so that the value stays one word.
+int join_inner_blanks(std::vector<std::string>& fields)
+{
+    int count = 0;
+    for (std::string& field : fields) {
+        for (char& c : field) {
+            if (!blank(c))
+                continue;
+            c = '_';
+            count++;
+        }
+    }
+    return count;
+}
+
+// A quote without its end leaves the line to be split as written.
+split_line split_values(const std::string& line, char separator, bool quotes)
+{
+    split_line split{};
+    if (!split_once(line, separator, quotes, &split)) {
+        split.fields.clear();
+        split.unclosed_quote = true;
+        split_once(line, separator, false, &split);
+    }
+    split.inner_blanks = join_inner_blanks(split.fields);
+    return split;
+}
+
+// Spreadsheets end every line with a separator now and then: empty values
+// past the first `keep` are dropped.
+split_line split_fields(const std::string& line, char separator, std::size_t keep = 0)
+{
+    // Between blanks a quote is a character like any other, as the reader
+    // takes it: the canonical layout writes names that begin with one.
+    split_line split = split_values(line, separator, separator != 0);
+    while (separator != 0 && split.fields.size() > keep && split.fields.back().empty())
+        split.fields.pop_back();
+    return split;
+}
+
+// Whether a quote-free count of `separator` in the header says the file is
+// separated by it: two values or more, none with a blank inside.
+bool separates(const std::string& header, char separator)
+{
+    if (header.find(separator) == std::string::npos)
+        return false;
+    split_line split = split_fields(header, separator);
+    return split.fields.size() >= 2 && split.inner_blanks == 0;
+}
+
+char find_separator(const std::string& header)
+{
+    for (char separator : {'\t', ';', ','}) {
+        if (separates(header, separator))
+            return separator;
+    }
+    return 0;
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char byte : text) {
+        auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x20 && c != 0x7f) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
+        out += escaped;
+    }
+    return out + "'";
+}
+
+std::string number(int64_t n)
+{
+    return std::to_string(n);
+}
+
+// The pass over the lines.
+
+struct lenient_pass {
+    lenient_roster* out;
+    char separator;                  // 0 for white space
+    std::vector<std::string> header; // the column names as the text gives them
+    std::vector<int> column_of;      // known column of each, or -1
+    std::vector<int> padding;        // known columns added to rows of the header's values
+    int name_word;                   // the word the reader keeps as Name, or -1
+    int players;
+    bool said_past_limit;
+    std::vector<std::pair<std::string, int64_t>> names; // Name and line of each player
+};
+
+void fixed(lenient_pass& pass, int64_t line, std::string text)
+{
+    pass.out->fixed.push_back({line, std::move(text)});
+}
+
+void unfixed(lenient_pass& pass, int64_t line, std::string text)
+{
+    pass.out->unfixed.push_back({line, std::move(text)});
+}
+
+void put_line(lenient_pass& pass, int64_t file_line, const std::vector<std::string>& words)
+{
+    for (std::size_t i = 0; i < words.size(); i++) {
+        if (i > 0)
+            pass.out->text.push_back(' ');
+        pass.out->text += words[i];
+    }
+    pass.out->text.push_back('\n');
+    pass.out->file_line.push_back(file_line);
+}
+
+const char* separator_name(char separator)
+{
+    return separator == ';' ? "semicolon" : separator == ',' ? "comma" : "tab";
+}
+
+void note_blanks(lenient_pass& pass, int64_t line, const split_line& split)
+{
+    if (split.inner_blanks == 0)
+        return;
+    std::vector<std::string> shown;
+    for (const std::string& field : split.fields) {
+        if (field.find('_') != std::string::npos)
+            shown.push_back(quoted(field));
+    }
+    std::string list;
+    for (std::size_t i = 0; i < shown.size(); i++)
+        list += (i > 0 ? ", " : "") + shown[i];
+    fixed(pass, line,
+          "a blank inside a value is written as '_', so that it stays one word: " + list);
+}
+
+// The known column that header word `word` is close to, taken in its place
+// when it is the only one and not in the header yet; -1 when there is none.
+int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& present)
+{
+    int close[num_known_columns];
+    int count = close_known_columns(word.c_str(), close);
+    if (count == 0)
+        return -1;
+    if (count > 1) {
+        std::string names;
+        for (int i = 0; i < count; i++)
+            names += (i == 0           ? ""
+                      : i + 1 == count ? " or "
+                                       : ", ") +
+                     quoted(known_column_name(close[i]));
+        unfixed(pass, 1,
+                "column " + quoted(word) + " could be " + names + ", so it is left as it is");
+        return -1;
+    }
+    const char* name = known_column_name(close[0]);
+    if (present[static_cast<std::size_t>(close[0])]) {
+        unfixed(pass, 1,
+                "column " + quoted(word) + " is close to " + quoted(name) +
+                    ", which the header has already, so it is left as it is");
+        return -1;
+    }
+    fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
+    present[static_cast<std::size_t>(close[0])] = true;
+    word = name;
+    return close[0];
+}
+
+void take_header(lenient_pass& pass, const std::string& line)
+{
+    pass.separator = find_separator(line);
+    if (pass.separator == ';' || pass.separator == ',')
+        fixed(pass, 1,
+              std::string("the file is ") + separator_name(pass.separator) +
+                  "-separated; its values are written with blanks between them");
+    split_line split = split_fields(line, pass.separator);
+    if (split.unclosed_quote)
+        unfixed(pass, 1, "a quote has no closing quote, so the line is read as written");
+    note_blanks(pass, 1, split);
+    // A name taken as a column the header already has would put a second
+    // column over the first one's values.
+    std::vector<bool> present(num_known_columns, false);
+    for (const std::string& word : split.fields) {
+        int column = find_known_column(word.c_str());
+        if (column >= 0)
+            present[static_cast<std::size_t>(column)] = true;
+    }
+    bool any_known = false;
+    for (std::string& word : split.fields) {
+        if (word.empty()) {
+            unfixed(pass, 1, "a column has no name, so its values are not read");
+            word = "-";
+        }
+        int column = find_known_column(word.c_str());
+        if (column < 0)
+            column = take_close_column(pass, word, present);
+        pass.header.push_back(word);
+        pass.column_of.push_back(column);
+        any_known = any_known || column >= 0;
+    }
+    const int name_column = find_known_column("Name");
+    pass.name_word = -1;
+    for (std::size_t i = 0; i < pass.column_of.size(); i++) {
+        if (pass.column_of[i] == name_column)
+            pass.name_word = static_cast<int>(i);
+    }
+    // A header of fewer columns than a player row's words: rows of one value
+    // a column get the missing columns' absent values up to that length.
+    std::size_t words = pass.header.size();
+    if (!any_known || words >= static_cast<std::size_t>(min_row_tokens))
+        return;
+    std::vector<std::string> header_words = pass.header;
+    for (int column = 0; column < num_known_columns && words < min_row_tokens; column++) {
+        if (present[static_cast<std::size_t>(column)])
+            continue;
+        pass.padding.push_back(column);
+        header_words.emplace_back(known_column_name(column));
+        words++;
+    }
+    const int64_t named = static_cast<int64_t>(pass.header.size());
+    fixed(pass, 1,
+          "the header names " + number(named) + (named == 1 ? " column" : " columns") +
+              "; a row of one value a column is read as a player, every other "
+              "column absent");
+    pass.header = std::move(header_words);
+}
+
+// Whether a line holds a letter or a digit: a separator line holds neither.
+bool has_letter_or_digit(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// The header's own values, without the columns the padding adds.
+std::size_t header_values(const lenient_pass& pass)
+{
+    return pass.header.size() - pass.padding.size();
+}
+
+// A row of one value for each column of the header; in a roster separated by
+// white space, any row of a player's length.
+bool matches_header(const lenient_pass& pass, const split_line& split)
+{
+    std::size_t n = split.fields.size();
+    const auto row_length = static_cast<std::size_t>(min_row_tokens);
+    if (n == header_values(pass))
+        return pass.header.size() >= row_length; // the padding's columns counted
+    return pass.separator == 0 && n >= row_length && header_values(pass) >= row_length;
+}
+
+// A value longer than its text field is cut by the reader; a cut inside a
+// UTF-8 character leaves half of it.
+void look_at_cut(lenient_pass& pass, int64_t line, int column, const std::string& value)
+{
+    std::size_t limit = column == find_known_column("Name")  ? sizeof(player::Name) - 1
+                        : column == find_known_column("Nat") ? sizeof(player::Nat) - 1
+                                                             : 0;
+    if (limit == 0 || value.size() <= limit)
+        return;
+    if ((static_cast<unsigned char>(value[limit]) & 0xC0) != 0x80)
+        return;
+    unfixed(pass, line,
+            std::string(known_column_name(column)) + " " + quoted(value) + " has more than " +
+                number(static_cast<int64_t>(limit)) +
+                " bytes and would be cut inside a character; shorten it");
+}
+
+void note_player(lenient_pass& pass, int64_t line, const std::vector<std::string>& words)
+{
+    pass.players++;
+    if (pass.players > max_run_players && !pass.said_past_limit) {
+        pass.said_past_limit = true;
+        unfixed(pass, line,
+                "this is player " + number(pass.players) + "; a run reads at most " +
+                    number(max_run_players) + ", and rows are not left out by a repair");
+    }
+    if (pass.name_word < 0 || static_cast<std::size_t>(pass.name_word) >= words.size())
+        return;
+    const std::string& name = words[static_cast<std::size_t>(pass.name_word)];
+    for (const auto& [other, other_line] : pass.names) {
+        if (other != name)
+            continue;
+        unfixed(pass, line,
+                "player " + quoted(name) + " has the same Name as the player on line " +
+                    number(other_line) + "; give each a name of his own");
+        break;
+    }
+    pass.names.emplace_back(name, line);
+}
+
+// A player row: empty values and the padding's columns as the reader leaves
+// a column it does not find.
+void put_player(lenient_pass& pass, int64_t line, const split_line& split)
+{
+    std::vector<std::string> words = split.fields;
+    char text[16];
+    std::vector<std::string> emptied;
+    for (std::size_t i = 0; i < words.size(); i++) {
+        int column = i < pass.column_of.size() ? pass.column_of[i] : -1;
+        if (column >= 0)
+            look_at_cut(pass, line, column, words[i]);
+        if (!words[i].empty())
+            continue;
+        words[i] = column >= 0 ? missing_value_text(column, text, sizeof text) : "-";
+        emptied.push_back(pass.header[i]);
+    }
+    if (!emptied.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < emptied.size(); i++)
+            list += (i > 0 ? ", " : "") + emptied[i];
+        fixed(pass, line, "the empty values of " + list + " are written as absent");
+    }
+    if (words.size() == header_values(pass)) {
+        for (int column : pass.padding)
+            words.emplace_back(missing_value_text(column, text, sizeof text));
+    }
+    note_blanks(pass, line, split);
+    note_player(pass, line, words);
+    put_line(pass, line, words);
+}
+
+// Any other line: kept as it was, but for its quotes and blanks.
+void put_other(lenient_pass& pass, int64_t line, const split_line& split)
+{
+    std::vector<std::string> words;
+    for (const std::string& field : split.fields) {
+        if (!field.empty())
+            words.push_back(field);
+    }
+    // A row too short for a player, or longer than the header, is a loss
+    // that the roster check names; one the reader takes as a player with
+    // columns left empty is not, so it is named here.
+    const std::size_t n = split.fields.size();
+    if (words.size() >= static_cast<std::size_t>(min_row_tokens) && n < header_values(pass)) {
+        unfixed(pass, line,
+                "the line has " + number(static_cast<int64_t>(n)) +
+                    (n == 1 ? " value" : " values") + " for the header's " +
+                    number(static_cast<int64_t>(header_values(pass))) +
+                    " columns, so it is left as it is");
+    }
+    put_line(pass, line, words);
+}
+
+void take_row(lenient_pass& pass, int64_t line, const std::string& text)
+{
+    split_line split = split_fields(text, pass.separator, header_values(pass));
+    if (split.unclosed_quote)
+        unfixed(pass, line, "a quote has no closing quote, so the line is read as written");
+    bool empty = std::all_of(split.fields.begin(), split.fields.end(),
+                             [](const std::string& f) { return f.empty(); });
+    if (empty) {
+        put_line(pass, line, {});
+        return;
+    }
+    if (matches_header(pass, split)) {
+        put_player(pass, line, split);
+        return;
+    }
+    put_other(pass, line, split);
+}
+
+// Line 2 is the separator line unless it is a player's row.
+void take_second_line(lenient_pass& pass, const std::string& text)
+{
+    split_line split = split_fields(text, pass.separator, header_values(pass));
+    if (has_letter_or_digit(text) && !split.unclosed_quote && matches_header(pass, split)) {
+        fixed(pass, 2,
+              "line 2 is a player, not the separator line; a separator line is put in front "
+              "of it");
+        put_line(pass, 2, {"--"});
+        put_player(pass, 2, split);
+        return;
+    }
+    put_line(pass, 2, {"--"});
+}
+
+// The file's text in UTF-8, as lines without their line ends.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    wide_encoding e = find_wide_encoding(b, size);
+    if (e.kind == wide_kind::none) {
+        if (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+            fixed(pass, 1, "the UTF-8 byte-order mark is dropped");
+            return std::string(bytes + 3, size - 3);
+        }
+        return std::string(bytes, size);
+    }
+    int bad = 0;
+    std::string text = from_wide(b, size, e, &bad);
+    fixed(pass, 1, std::string("the file is ") + e.name + "; it is written as UTF-8");
+    if (bad > 0)
+        unfixed(pass, 1,
+                number(bad) + " of its characters are no Unicode characters and are written "
+                              "as U+FFFD");
+    return text;
+}
+
+} // namespace
+
+void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* roster)
+{
+    *roster = lenient_roster{};
+    lenient_pass pass{};
+    pass.out = roster;
+    std::vector<std::string> lines = lines_of(decoded_text(pass, bytes, size));
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        const int64_t line = static_cast<int64_t>(i) + 1;
+        std::string& text = lines[i];
+        auto nul_bytes = std::count(text.begin(), text.end(), '\0');
+        if (nul_bytes > 0) {
+            text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+            fixed(pass, line,
+                  number(nul_bytes) + (nul_bytes == 1 ? " NUL byte is" : " NUL bytes are") +
+                      " removed");
+        }
+        int spaces = blank_unicode_spaces(text);
+        if (spaces > 0)
+            fixed(pass, line,
+                  number(spaces) +
+                      (spaces == 1 ? " no-break or other Unicode space is"
+                                   : " no-break or other Unicode spaces are") +
+                      " read as a blank");
+        if (line == 1) {
+            take_header(pass, text);
+            put_line(pass, 1, pass.header);
+            continue;
+        }
+        if (line == 2) {
+            take_second_line(pass, text);
+            continue;
+        }
+        take_row(pass, line, text);
+    }
+    auto by_line = [](const repair_note& a, const repair_note& b) { return a.line < b.line; };
+    std::stable_sort(roster->fixed.begin(), roster->fixed.end(), by_line);
+    std::stable_sort(roster->unfixed.begin(), roster->unfixed.end(), by_line);
+}

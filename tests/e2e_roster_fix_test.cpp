@@ -1,0 +1,191 @@
+// End-to-end cases of teamsheet-roster --fix, of -o refusing to lose values
+// unless --force, and of the double-click dialogue that repairs a roster in
+// place beside a backup.
+#include <string>
+#include <vector>
+
+#include "e2e_harness.h"
+
+namespace {
+
+using e2e::expect_text;
+using e2e::run_result;
+
+run_result run_tool(const e2e::scratch_dir& dir, std::vector<std::string> args,
+                    std::string input = "", std::vector<std::string> env = {})
+{
+    e2e::run_options options;
+    options.program = "teamsheet-roster";
+    options.args = std::move(args);
+    options.input = std::move(input);
+    options.env = std::move(env);
+    return dir.run(options);
+}
+
+// A spreadsheet's CSV: lower-case names, a quoted two-word Name, no dashes
+// line, CR LF, only the columns the club keeps.
+const std::string spreadsheet_csv = "name,st,tk,ps,sh\r\n"
+                                    "\"Van Dijk\",1,15,6,3\r\n"
+                                    "Adams,16,1,1,1\r\n";
+const std::string spreadsheet_fixed =
+    "Name         Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass  DP Inj Sus\n"
+    "-------------------------------------------------------------------------------------------\n"
+    "Van_Dijk       0   -  1 15  6  3  0 -999 -999 -999 -999   0   0   0   0   0   0   0   0   0   0\n"
+    "Adams          0   - 16  1  1  1  0 -999 -999 -999 -999   0   0   0   0   0   0   0   0   0   0\n";
+const std::string spreadsheet_notes =
+    "teamsheet-roster: club.txt:1: note: fixed: the file is comma-separated; its values are "
+    "written with blanks between them\n"
+    "teamsheet-roster: club.txt:1: note: fixed: column 'name' is taken as 'Name'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: column 'st' is taken as 'St'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: column 'tk' is taken as 'Tk'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: column 'ps' is taken as 'Ps'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: column 'sh' is taken as 'Sh'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: the header names 5 columns; a row of one value a "
+    "column is read as a player, every other column absent\n"
+    "teamsheet-roster: club.txt:2: note: fixed: line 2 is a player, not the separator line; a "
+    "separator line is put in front of it\n"
+    "teamsheet-roster: club.txt:2: note: fixed: a blank inside a value is written as '_', so "
+    "that it stays one word: 'Van_Dijk'\n";
+
+TEST(RosterFix, RepairsASpreadsheetExportAndNamesEachRepair)
+{
+    e2e::scratch_dir dir;
+    dir.write("club.txt", spreadsheet_csv);
+    run_result r = run_tool(dir, {"--fix", "club"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_fixed), r.out));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_notes), r.err));
+
+    // In place; a second --fix finds nothing to repair and changes nothing.
+    r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(e2e::same_files({{"club.txt", expect_text(spreadsheet_fixed)}}, dir.snapshot()));
+    r = run_tool(dir, {"--fix", "club"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_fixed), r.out));
+}
+
+// What -o would lose: a column it does not know, Mor, KAb beside Abl and an
+// IBn that the layout labels Ibn.
+const std::string lossy_roster =
+    "Name Age Nat St Tk Ps Sh Ag KAb Abl Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus IBn Mor Pos\n"
+    "--\n"
+    "Adams 29 eng 15 1 1 1 30 310 120 18 52 0 1 0 0 0 2 0 0 4 7 GK\n"
+    "Cole 27 irl 1 20 5 2 45 240 150 14 0 31 8 4 1 1 18 2 0 3 7 DF\n";
+const std::string lossy_warnings =
+    "teamsheet-roster: club.txt:1: warning: column 'Pos' is not a known column, so its values "
+    "are not read; did you mean 'Ps'?\n"
+    "teamsheet-roster: club.txt:1: warning: the first player has an Abl, so the canonical layout "
+    "carries it in place of KAb, TAb, PAb and SAb, so the KAb values of 2 players are lost\n"
+    "teamsheet-roster: club.txt:1: warning: the canonical layout labels IBn 'Ibn', which the "
+    "reader does not know (--fix reads it as 'IBn'), so the IBn values of 2 players are lost\n"
+    "teamsheet-roster: club.txt:1: warning: the canonical layout has no Mor column, so the Mor "
+    "values of 2 players are lost\n";
+
+TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
+{
+    struct refusal_case {
+        std::vector<std::string> args;
+        std::string before; // what --fix says of its own
+        std::string refusal;
+    } cases[] = {
+        {{"-o", "club.txt", "club"},
+         "",
+         "teamsheet-roster: club.txt is left as it is: writing it would lose 7 values or rows of "
+         "club.txt, named above; --fix may repair them, or --force writes anyway\n"},
+        {{"--fix", "-o", "tidy.txt", "club"},
+         "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
+         "header has already, so it is left as it is\n",
+         "teamsheet-roster: tidy.txt is left as it is: writing it would lose 7 values or rows of "
+         "club.txt, named above; --force writes anyway\n"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 2]);
+        e2e::scratch_dir dir;
+        dir.write("club.txt", lossy_roster);
+        auto before = dir.snapshot();
+        run_result r = run_tool(dir, c.args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.before + lossy_warnings + c.refusal), r.err));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+
+    // Standard output replaces nothing: the same warnings, no refusal.
+    e2e::scratch_dir dir;
+    dir.write("club.txt", lossy_roster);
+    run_result shown = run_tool(dir, {"club"});
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_TRUE(e2e::same_bytes(expect_text(lossy_warnings), shown.err));
+
+    run_result forced = run_tool(dir, {"--force", "-o", "club.txt", "club"});
+    EXPECT_EQ(forced.exit_code, 0);
+    EXPECT_TRUE(e2e::same_bytes(expect_text(lossy_warnings), forced.err));
+    EXPECT_TRUE(e2e::same_files({{"club.txt", shown.out}}, dir.snapshot()));
+}
+
+TEST(RosterFix, RepairedRosterPassesTheCheck)
+{
+    e2e::scratch_dir dir;
+    std::string csv = "Name;Age;Nat;St;Tk;Ps;Sh\n";
+    const char* names[] = {"Adams", "Baker", "Cole", "Dale", "Evans", "Fox",  "Grant", "Hill",
+                           "Ince",  "Jones", "King", "Lee",  "Moss",  "Nash", "Owen",  "Pike"};
+    for (int i = 0; i < 16; i++) {
+        const bool keeper = i == 0 || i == 11;
+        csv += std::string(names[i]) + ";" + std::to_string(20 + i) + ";eng;" +
+               (keeper ? "15;1;1;1"
+                       : "1;" + std::to_string(5 + i % 7) + ";" + std::to_string(5 + i % 5) + ";" +
+                             std::to_string(5 + i % 3)) +
+               "\n";
+    }
+    dir.write("club.txt", csv);
+    run_result fixed = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+    EXPECT_EQ(fixed.exit_code, 0) << fixed.err;
+    e2e::run_options check;
+    check.program = "teamsheet-check";
+    check.args = {"club"};
+    run_result r = dir.run(check);
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
+{
+    const std::string prompt = "Enter the roster name (without the .txt extension) --> ";
+    e2e::scratch_dir dir;
+    dir.write("club.txt", spreadsheet_csv);
+    run_result r = run_tool(dir, {}, "club\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text(prompt + "club.txt is repaired and tidied; the old file is "
+                                             "kept as club.txt.bak\n\nPress Enter."),
+                        r.out));
+    EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_notes), r.err));
+    EXPECT_TRUE(e2e::same_files(
+        {{"club.txt", expect_text(spreadsheet_fixed)}, {"club.txt.bak", spreadsheet_csv}},
+        dir.snapshot()));
+
+    // Once tidy, nothing changes and no backup is made; Prompt_To_Finish=0
+    // ends without the wait.
+    r = run_tool(dir, {}, "club\n", {"Prompt_To_Finish=0"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(e2e::same_bytes(
+        expect_text(prompt + "club.txt is tidy already; nothing is changed\n"), r.out));
+    EXPECT_EQ(dir.snapshot().size(), 2u);
+
+    // The old file is never overwritten: a second backup takes the next name.
+    dir.write("club.txt", spreadsheet_csv);
+    r = run_tool(dir, {}, "club\n", {"Prompt_To_Finish=0"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(dir.exists("club.txt.bak2"));
+    EXPECT_EQ(dir.read("club.txt.bak"), spreadsheet_csv);
+
+    // No name at all.
+    r = run_tool(dir, {}, "", {"Prompt_To_Finish=0"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text("teamsheet-roster: no roster name was entered\n"), r.err));
+}
+
+} // namespace
