@@ -32,8 +32,10 @@ bool wide_pattern(const unsigned char* bytes, std::size_t size, std::size_t widt
 
 } // namespace
 
-wide_encoding find_wide_encoding(const unsigned char* b, std::size_t n)
+wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size)
 {
+    const unsigned char* b = bytes;
+    const std::size_t n = size;
     if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)
         return {wide_kind::utf32le, 4, "UTF-32 text (little-endian, with a byte-order mark)"};
     if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
