@@ -190,7 +190,7 @@ int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_l
     }
     if (c == EOF && std::ferror(stream))
         return -1;
-    if (!line->too_long && line->length > 0 && text[line->length - 1] == '\r')
+    if (line->length > 0 && text[line->length - 1] == '\r')
         line->length--;
     if (line->length > most) {
         line->too_long = true;
