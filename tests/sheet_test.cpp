@@ -136,8 +136,10 @@ TEST(WriteSheetLines, PenaltyTakerAndOrderLinesFollowTheFormation)
         const std::string codes = c.eleven + bench;
         for (int s = 1; s <= 16; s++) {
             std::string name = s == c.empty_slot ? "" : std::string("S").append(std::to_string(s));
-            std::string code = codes.substr(static_cast<std::size_t>(s - 1) * 3, 2);
-            EXPECT_EQ(lines[static_cast<std::size_t>(s <= 11 ? s + 2 : s + 3)], code + " " + name)
+            std::string line = codes.substr(static_cast<std::size_t>(s - 1) * 3, 2);
+            line += " ";
+            line += name;
+            EXPECT_EQ(lines[static_cast<std::size_t>(s <= 11 ? s + 2 : s + 3)], line)
                 << "slot " << s;
         }
         std::size_t tail_at = text.find("\n\nPK: ");
