@@ -1,4 +1,4 @@
-// The terminating copy and the bounded line reader.
+// The terminating copy and the bounded line readers.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -187,6 +187,69 @@ TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
     EXPECT_EQ(got.tokens, tokens_of({"whole", "line"}));
     EXPECT_EQ(read_one(in, 31, 16, false).result, 0) << "the cut line was handed out";
     EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+}
+#endif
+
+// Each line that read_bounded_line gives, through a text of 8 bytes (six
+// characters kept), as its kept text with [long] and [nul] for its flags.
+std::vector<std::string> bounded_lines(std::FILE* in, int* last_result)
+{
+    std::vector<std::string> lines;
+    char text[8];
+    bounded_line line{};
+    while ((*last_result = read_bounded_line(in, text, sizeof text, &line)) == 1) {
+        EXPECT_EQ(text[line.length], '\0');
+        std::string shown(text, line.length);
+        lines.push_back(shown + (line.too_long ? " [long]" : "") + (line.has_nul ? " [nul]" : ""));
+    }
+    return lines;
+}
+
+TEST(ReadBoundedLine, KeepsTheStartOfEachLineAndSaysWhatItDropped)
+{
+    struct bounded_case {
+        const char* what;
+        std::string input;
+        std::vector<std::string> lines;
+    };
+    const bounded_case cases[] = {
+        {"six characters fit, a seventh does not",
+         "abcdef\nabcdefg\n",
+         {"abcdef", "abcdef [long]"}},
+        {"a final CR goes with the line end, also past the kept length",
+         "abcdef\r\nab\r\n\r\n",
+         {"abcdef", "ab", ""}},
+        {"a CR elsewhere is text, and a CR after too much text is no rescue",
+         "a\rb\nabcdefg\r\n",
+         {"a\rb", "abcdef [long]"}},
+        {"a NUL byte is kept and flagged, also where it is dropped",
+         std::string("a\0b\nabcdefgh\0\n", 14),
+         {std::string("a\0b [nul]", 9), "abcdef [long] [nul]"}},
+        {"a very long line is one line, and the last needs no line end",
+         std::string(100000, 'x') + "\nlast",
+         {"xxxxxx [long]", "last"}},
+        {"no input at all", "", {}},
+    };
+    for (const bounded_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* in = unit::stream_of(c.input);
+        ASSERT_NE(in, nullptr);
+        int last_result = 1;
+        EXPECT_EQ(bounded_lines(in, &last_result), c.lines);
+        EXPECT_EQ(last_result, 0);
+        std::fclose(in);
+    }
+}
+
+#ifdef UNIT_HAVE_FAILING_STREAM
+TEST(ReadBoundedLine, AReadErrorIsNoLine)
+{
+    std::FILE* in = unit::failing_stream("whole\ncut");
+    ASSERT_NE(in, nullptr);
+    int last_result = 1;
+    EXPECT_EQ(bounded_lines(in, &last_result), std::vector<std::string>{"whole"});
+    EXPECT_EQ(last_result, -1);
     std::fclose(in);
 }
 #endif

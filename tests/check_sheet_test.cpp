@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr check_settings defaults = {
+    {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
+
 // The example roster as the roster check leaves its facts.
 const roster_facts& riverside_facts()
 {
@@ -26,16 +29,13 @@ const roster_facts& riverside_facts()
         std::FILE* roster = std::fopen(TEAMSHEET_EXAMPLES "/riverside.txt", "r");
         if (roster == nullptr)
             return f;
-        f.num_players = read_roster(roster, f.table, max_run_players);
+        finding_list findings;
+        check_roster(roster, defaults, &f, &findings);
         std::fclose(roster);
-        f.fitness_mode = f.table[1].Fit >= 0;
         return f;
     }();
     return facts;
 }
-
-constexpr check_settings defaults = {
-    {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
 
 // The findings as "LINE: LEVEL: TEXT" lines, so that a mismatch shows whole.
 std::string listed(const finding_list& findings)
@@ -132,7 +132,7 @@ TEST(CheckSheet, SheetsTheRunWritesPassClean)
 struct edit_case {
     int line;
     const char* replacement;
-    const char* expected; // the one finding, "LINE: LEVEL: TEXT"
+    const char* expected; // the findings, "LINE: LEVEL: TEXT" each; empty when it passes
 };
 
 TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
@@ -183,15 +183,68 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
         {25, "Play the offside trap",
          "25: warning: 'Play the offside trap' after the orders is no order the run writes; the "
          "league's rules decide whether it counts\n"},
+        // The last slot of the eleven and the first defender of the bench
+        // are told by their own lines.
+        {14, "FW  Quinn",
+         "14: error: 'FW  Quinn' is not the form; the line holds slot 11: a position code, one "
+         "blank and a player's name\n"},
+        {17, "DF  Hale",
+         "17: error: 'DF  Hale' is not the form; the line holds slot 13: DF, one blank and a "
+         "player's name\n"},
+        {5, "DF Da\tle",
+         "5: error: 'DF Da\\x09le' is not the form; the line holds slot 2: a position code, one "
+         "blank and a player's name\n"},
+        // A blank where the code goes is no code, not an unknown one.
+        {4, " Adams",
+         "4: error: ' Adams' is not the form; the line holds slot 1: GK, one blank and the "
+         "goalkeeper's name\n"},
+        {8, "GK Ford", "8: error: GK in slot 5 fits no formation: slot 5 takes DF or MF\n"},
+        {22, "PK: Adams", ""},
+        {23, "SUB -5 13 DF IF MIN = 50",
+         "23: error: OUT -5 is no player number: numbers run from 1 to 16\n"},
+        {23, "SUB 5 13 DF IF MIN = 50 extra",
+         "23: error: 'SUB 5 13 DF IF MIN = 50 extra' is not the form; the line holds the first "
+         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+        {23, "SUB 5 13 DF IF MAX = 50",
+         "23: error: 'SUB 5 13 DF IF MAX = 50' is not the form; the line holds the first "
+         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+        {23, "SUB 5 11 DF IF MIN = 50",
+         "23: error: IN 11 is not on the bench: the player who comes on is in slot 12 to 16\n"},
     };
     for (const edit_case& c : cases) {
         EXPECT_EQ(listed(check_text(edited(c.line, c.replacement))), c.expected)
             << "line " << c.line << ": " << c.replacement;
     }
-    // Each code fits some formation on its own; slot 5 as a midfielder
-    // leaves three at the back, and slot 6 cannot then be a defender.
-    EXPECT_EQ(listed(check_text(edited(9, "DF Jones", edited(8, "MF Ford")))),
-              "9: error: DF in slot 6 fits no formation: slot 6 takes MF\n");
+}
+
+// Findings of two edited lines come in line order, each line with its own.
+TEST(CheckSheet, TwoEditedLines)
+{
+    struct two_edits_case {
+        int first_line;
+        const char* first;
+        int second_line;
+        const char* second;
+        const char* expected;
+    };
+    const two_edits_case cases[] = {
+        // Each code fits some formation on its own; slot 5 as a midfielder
+        // leaves three at the back, and slot 6 cannot then be a defender.
+        {8, "MF Ford", 9, "DF Jones",
+         "9: error: DF in slot 6 fits no formation: slot 6 takes MF\n"},
+        {13, "FW", 14, "FW",
+         "13: error: no player in slot 10; name one after FW\n"
+         "14: error: no player in slot 11; name one after FW\n"
+         "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14)\n"},
+        {6, "DF Cole", 7, "DF Cole",
+         "6: error: player 'Cole' cannot play: injured (Inj 2)\n"
+         "6: error: player 'Cole' is named again on line 7\n"
+         "7: error: player 'Cole' is named twice: first on line 6\n"},
+    };
+    for (const two_edits_case& c : cases) {
+        std::string sheet = edited(c.second_line, c.second, edited(c.first_line, c.first));
+        EXPECT_EQ(listed(check_text(sheet)), c.expected) << c.first << " and " << c.second;
+    }
 }
 
 TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
@@ -250,11 +303,16 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
 
+    // Dale, at Fit 85 exactly, reaches Fit_ZELL 85; Ellis, at 80, does not.
+    settings.fit_zell = {85, setting_source::environment};
+    settings.bench_size = {5, setting_source::built_in};
+    EXPECT_EQ(listed(check_text(sheet, settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 85 from the environment\n");
+
     // Without Fit in row 1 the roster check reports no fitness mode, and
     // Fit_ZELL holds nobody back.
     roster_facts no_fit = riverside_facts();
-    no_fit.fitness_mode = false;
-    settings.bench_size = {5, setting_source::built_in};
+    no_fit.fitness_mode = 0;
     EXPECT_EQ(listed(check_text(sheet, settings, no_fit)), "");
 }
 
@@ -267,6 +325,9 @@ TEST(CheckSheet, LinesAfterTheOrders)
         "26: error: minute '0' is not a whole number from 1 to 90\n"
         "27: warning: SUB 2 12 GK is no order the run writes (SUB N 13 DF, SUB N 15 MF or SUB "
         "11 16 FW); the league's rules decide whether it counts\n");
+    EXPECT_EQ(listed(check_text(whole + std::string("\0junk\n", 6))),
+              "25: warning: a line with a NUL byte after the orders is no order the run writes; "
+              "the league's rules decide whether it counts\n");
 }
 
 TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)

@@ -1,4 +1,5 @@
-// The vocabulary checks against the settings that they read, and best_skill.
+// The vocabulary checks against the settings that they read or are given,
+// the lists of codes a setting allows, and best_skill.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -102,6 +103,58 @@ TEST_F(Settings, PlayerNumbersFollowMaxPlayerNum)
         max_player_num = c.max;
         EXPECT_EQ(is_player_num(c.n), c.expected) << c.n << " with max_player_num " << c.max;
     }
+}
+
+// The forms that take the setting follow it, and not the global beside it.
+TEST_F(Settings, ChecksUnderASettingGivenReadNoGlobal)
+{
+    tactic_7 = 1;
+    extended_positions = 1;
+    max_player_num = 22;
+    EXPECT_EQ(is_tactic_under("E", 0), 0);
+    EXPECT_EQ(is_tactic_under("E", 2), 1);
+    EXPECT_EQ(is_tactic_under("T", 0), 1);
+    EXPECT_EQ(is_position_under("DM", 0), 0);
+    EXPECT_EQ(is_position_under("DM", -1), 1);
+    EXPECT_EQ(is_position_under("GK", 0), 1);
+    EXPECT_EQ(is_player_num_under(17, 16), 0);
+    EXPECT_EQ(is_player_num_under(16, 16), 1);
+    EXPECT_EQ(is_player_num_under(0, 16), 0);
+    tactic_7 = 0;
+    extended_positions = 0;
+    max_player_num = 11;
+    EXPECT_EQ(is_tactic_under("E", 1), 1);
+    EXPECT_EQ(is_position_under("AM", 1), 1);
+    EXPECT_EQ(is_player_num_under(12, highest_player_number(1)), 1);
+}
+
+std::string joined(int (*list)(int32_t, const char**, int), int32_t setting, int most)
+{
+    const char* codes[max_listed_codes];
+    int count = list(setting, codes, most);
+    std::string text;
+    for (int i = 0; i < count; i++)
+        text += std::string(i > 0 ? " " : "") + codes[i];
+    return text;
+}
+
+TEST(ListCodes, TheCodesASettingAllowsInTheVocabularysOrder)
+{
+    EXPECT_EQ(joined(list_tactics, 0, max_listed_codes), "A D C N L P T");
+    EXPECT_EQ(joined(list_tactics, 1, max_listed_codes), "A D C N L P T E");
+    EXPECT_EQ(joined(list_tactics, -1, max_listed_codes), "A D C N L P T E");
+    EXPECT_EQ(joined(list_positions, 0, max_listed_codes), "GK DF MF FW");
+    EXPECT_EQ(joined(list_positions, 2, max_listed_codes), "GK DF MF FW DM WB SK AM");
+    // Never more than the room given.
+    EXPECT_EQ(joined(list_tactics, 1, 3), "A D C");
+    EXPECT_EQ(joined(list_positions, 1, 5), "GK DF MF FW DM");
+}
+
+TEST(HighestPlayerNumber, TheElevenAndTheBench)
+{
+    EXPECT_EQ(highest_player_number(5), 16);
+    EXPECT_EQ(highest_player_number(0), 11);
+    EXPECT_EQ(highest_player_number(11), 22);
 }
 
 TEST(IsBlank, OnlySpacesTabsAndLineFeeds)

@@ -1,6 +1,7 @@
 // The team sheet writer: the worked example byte for byte, the penalty taker
 // and the order lines of each formation, and the file written through a
-// temporary file that replaces an earlier sheet only once it is complete.
+// temporary file that replaces an earlier sheet only once it is complete;
+// the reading of slot, penalty and order lines against the same layout.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -96,22 +97,29 @@ TEST(WriteSheetLines, PenaltyTakerAndOrderLinesFollowTheFormation)
         int32_t df, mf;
         int empty_slot;
         int64_t df_diff, mf_diff, fw_diff;
-        const char* tail; // from the penalty-taker line on
+        const char* eleven; // the codes of slots 1 to 11
+        const char* tail;   // from the penalty-taker line on
     };
     // clang-format off
     const formation_case cases[] = {
         {"4-5-1: the one forward; attack, then defence", 4, 5, 12, 3, 4, 1,
+         "GK DF DF DF DF MF MF MF MF MF FW",
          "PK: S11\nSUB 11 16 FW IF MIN = 65\nSUB 5 13 DF IF MIN = 50\n"},
         {"4-2-4: the first of four forwards, unnamed; midfield, then defence", 4, 2, 8, 2, 1, 3,
+         "GK DF DF DF DF MF MF FW FW FW FW",
          "PK: \nSUB 7 15 MF IF MIN = 55\nSUB 5 13 DF IF MIN = 50\n"},
         {"5-3-2: defence from slot 6, then midfield from 9", 5, 3, 0, 1, 2, 3,
+         "GK DF DF DF DF DF MF MF MF FW FW",
          "PK: S10\nSUB 6 13 DF IF MIN = 50\nSUB 9 15 MF IF MIN = 55\n"},
         {"3-4-3: midfield from slot 8, then attack", 3, 4, 0, 3, 1, 2,
+         "GK DF DF DF MF MF MF MF FW FW FW",
          "PK: S9\nSUB 8 15 MF IF MIN = 55\nSUB 11 16 FW IF MIN = 65\n"},
         {"3-5-2: defence from slot 4, then attack", 3, 5, 0, 1, 3, 2,
+         "GK DF DF DF MF MF MF MF MF FW FW",
          "PK: S10\nSUB 4 13 DF IF MIN = 50\nSUB 11 16 FW IF MIN = 65\n"},
     };
     // clang-format on
+    const std::string bench = " GK DF DF MF FW"; // slots 12 to 16 in every formation
     for (const formation_case& c : cases) {
         SCOPED_TRACE(c.what);
         name_slots(c.df, c.mf, c.empty_slot);
@@ -125,10 +133,13 @@ TEST(WriteSheetLines, PenaltyTakerAndOrderLinesFollowTheFormation)
         EXPECT_EQ(lines[1], "A");
         // Slot s stands on line s + 2 of the eleven and s + 3 of the bench,
         // an unnamed slot as its code and a blank.
+        const std::string codes = c.eleven + bench;
         for (int s = 1; s <= 16; s++) {
             std::string name = s == c.empty_slot ? "" : std::string("S").append(std::to_string(s));
-            EXPECT_EQ(lines[static_cast<std::size_t>(s <= 11 ? s + 2 : s + 3)],
-                      std::string(team_slots[s].pos) + " " + name)
+            std::string line = codes.substr(static_cast<std::size_t>(s - 1) * 3, 2);
+            line += " ";
+            line += name;
+            EXPECT_EQ(lines[static_cast<std::size_t>(s <= 11 ? s + 2 : s + 3)], line)
                 << "slot " << s;
         }
         std::size_t tail_at = text.find("\n\nPK: ");
@@ -144,6 +155,83 @@ TEST(WriteSheetLines, LongestNameIsWrittenWhole)
     std::string text = sheet_text("club");
     EXPECT_NE(text.find("\nFW ABCDEFGHIJKLMNOPQRSTUVWX\nFW S11\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nPK: ABCDEFGHIJKLMNOPQRSTUVWX\n"), std::string::npos) << text;
+}
+
+// A slot or penalty line read against the layout: a head, then nothing or
+// one blank and a name, without white space or NUL bytes in either.
+TEST(ReadSheetLines, NamedLines)
+{
+    struct named_case {
+        std::string text;
+        int is_form;
+        const char* head;
+        const char* name;
+    };
+    const named_case cases[] = {
+        {"DF Dale", 1, "DF", "Dale"},
+        {"DF ", 1, "DF", ""},
+        {"DF", 1, "DF", ""},
+        {"PK: Price", 1, "PK:", "Price"},
+        {" Dale", 0, "", ""},
+        {"DF  Dale", 0, "", ""},
+        {"DF Da\tle", 0, "", ""},
+        {"D\vF Dale", 0, "", ""},
+        {"DF Dale ", 0, "", ""},
+        {std::string("DF Da\0le", 8), 0, "", ""},
+        {"", 0, "", ""},
+    };
+    for (const named_case& c : cases) {
+        named_line line{};
+        ASSERT_EQ(read_named_line(c.text.data(), c.text.size(), &line), c.is_form)
+            << testing::PrintToString(c.text);
+        if (c.is_form == 1) {
+            EXPECT_EQ(std::string(line.head, line.head_length), c.head) << c.text;
+            EXPECT_EQ(std::string(line.name, line.name_length), c.name) << c.text;
+        }
+    }
+}
+
+// An order line read against the order words, and the forms a run writes.
+TEST(ReadSheetLines, OrderLinesAndTheirForms)
+{
+    struct order_case {
+        std::string text;
+        int is_form;
+        int32_t out_slot, in_slot;
+        const char* pos;
+        const char* minute;
+    };
+    const order_case cases[] = {
+        {"SUB 5 13 DF IF MIN = 50", 1, 5, 13, "DF", "50"},
+        {"SUB -5 099 XF IF MIN = x", 1, -5, 99, "XF", "x"},
+        {"SUB +5 13 DF IF MIN = 50", 0, 0, 0, "", ""},
+        {"SUB - 13 DF IF MIN = 50", 0, 0, 0, "", ""},
+        {"SUB 5 1x DF IF MIN = 50", 0, 0, 0, "", ""},
+        {"SUB 5 13 DF IF MIN = 50 ", 0, 0, 0, "", ""},
+        {"SUB 5 13 DF IF MIN  = 50", 0, 0, 0, "", ""},
+        {"SUB 5 13 DF IF MIN =", 0, 0, 0, "", ""},
+        {"SUB 5 13 DF IF MIN = \t", 0, 0, 0, "", ""},
+        {"SUB 5 13 DF IF MAX = 50", 0, 0, 0, "", ""},
+        {"sub 5 13 DF IF MIN = 50", 0, 0, 0, "", ""},
+        {std::string("SUB 5 13 D\0 IF MIN = 50", 23), 0, 0, 0, "", ""},
+    };
+    for (const order_case& c : cases) {
+        order_line order{};
+        ASSERT_EQ(read_order_line(c.text.data(), c.text.size(), &order), c.is_form)
+            << testing::PrintToString(c.text);
+        if (c.is_form == 1) {
+            EXPECT_EQ(order.out_slot, c.out_slot) << c.text;
+            EXPECT_EQ(order.in_slot, c.in_slot) << c.text;
+            EXPECT_EQ(std::string(order.pos, order.pos_length), c.pos) << c.text;
+            EXPECT_EQ(std::string(order.minute, order.minute_length), c.minute) << c.text;
+        }
+    }
+    EXPECT_EQ(form_of_order(5, 13, "DF"), &order_forms[0]);
+    EXPECT_EQ(form_of_order(2, 15, "MF"), &order_forms[1]);
+    EXPECT_EQ(form_of_order(11, 16, "FW"), &order_forms[2]);
+    EXPECT_EQ(form_of_order(10, 16, "FW"), nullptr);
+    EXPECT_EQ(form_of_order(5, 13, "MF"), nullptr);
+    EXPECT_EQ(form_of_order(5, 14, "DF"), nullptr);
 }
 
 TEST(WriteTeamSheet, ReplacesAnEarlierSheetWhole)

@@ -325,11 +325,11 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     copy_text(roster_file_name, sizeof roster_file_name, filename);
 
     load_league_settings();
-    extended_positions = 0;
+    extended_positions = run_extended_positions;
     const run_settings settings = read_run_settings();
     int32_t fit_min = settings.fit_min;
     tactic_7 = settings.tactic_7;
-    max_player_num = 11 + settings.num_bench;
+    max_player_num = highest_player_number(settings.num_bench);
 
     errno = 0;
     int num_players = read_roster(roster_file, players, max_run_players);

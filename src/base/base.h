@@ -1,6 +1,6 @@
 // The runtime every module stands on: prompt_to_finish, the limits of file
 // names, the run's generator, the white-space test and the decimal
-// conversion, bounded text and the line reader, the console's word and
+// conversion, bounded text and the line readers, the console's word and
 // Enter, the few calls into the operating system (environment, opening a
 // regular file, temporary files that replace a file, same-file test,
 // SIGXFSZ, the clock), the --version text and
@@ -76,6 +76,20 @@ struct token_line {
 // Gives 1 for a line, 0 at the end of input or on a read error.
 int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
                     bool at_file_start);
+
+// What read_bounded_line found on one line.
+struct bounded_line {
+    std::size_t length; // characters kept in the text, a final CR not counted
+    bool too_long;      // the line had more than the text keeps, and the rest was dropped
+    bool has_nul;       // a NUL byte stands somewhere in the line, kept or not
+};
+
+// Reads one line of `stream` up to its line feed, however long, into `text`
+// of `size` bytes (at least 2): the first size - 2 characters are kept and
+// terminated, the rest is read and dropped. A final CR goes with the line
+// feed, so that CR LF reads like LF alone; one place of the text is for it.
+// Gives 1 for a line, 0 at the end of input, -1 on a read error.
+int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_line* line);
 
 // What a text held where a number was read.
 enum class number_form {

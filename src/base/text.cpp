@@ -1,6 +1,6 @@
-// Bounded text handling shared by the readers of rosters and league.dat:
-// a terminating copy, a line reader that never cuts a line in two and a
-// stream over bytes in memory.
+// Bounded text handling shared by the readers of rosters, league.dat and
+// sheets: a terminating copy, line readers that never cut a line in two and
+// a stream over bytes in memory.
 #include "base/base.h"
 
 #include <cstring>
@@ -184,4 +184,35 @@ std::FILE* open_byte_stream(const char* bytes, std::size_t size)
     }
     std::rewind(stream);
     return stream;
+}
+
+int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_line* line)
+{
+    const std::size_t most = size - 2;
+    line->length = 0;
+    line->too_long = false;
+    line->has_nul = false;
+    int c = std::getc(stream);
+    if (c == EOF)
+        return std::ferror(stream) ? -1 : 0;
+    // One character past `most` is kept, so that a final CR can still go.
+    for (; c != EOF && c != '\n'; c = std::getc(stream)) {
+        if (c == '\0')
+            line->has_nul = true;
+        if (line->length > most) {
+            line->too_long = true;
+            continue;
+        }
+        text[line->length++] = static_cast<char>(c);
+    }
+    if (c == EOF && std::ferror(stream))
+        return -1;
+    if (line->length > 0 && text[line->length - 1] == '\r')
+        line->length--;
+    if (line->length > most) {
+        line->too_long = true;
+        line->length = most;
+    }
+    text[line->length] = '\0';
+    return 1;
 }

@@ -7,12 +7,15 @@
 // mean a value or a row is not carried.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "roster/roster.h"
+#include "selection/selection.h"
 
 enum class finding_level { error, warning, note };
 
@@ -207,3 +210,52 @@ std::string origin(const char* name, const run_setting& setting);
 // "; did you mean 'Fit'?" for a header word that names no column but is
 // close to known ones, or an empty text.
 std::string column_suggestion(const char* word);
+
+// What the files of the sheet check share: the line as read, what the check
+// has learnt of the sheet so far, and the calls from one file to another.
+
+// Characters of a sheet line that the check reads; the roster name, the
+// longest line a run writes, has at most 197.
+constexpr std::size_t sheet_line_chars = 255;
+// Characters of a line or value that a finding of the sheet quotes.
+constexpr int64_t sheet_quoted_chars = 40;
+
+struct sheet_line {
+    char text[sheet_line_chars + 2]; // the line and its terminator, and room for a final CR
+    bounded_line read;
+};
+
+struct sheet_state {
+    const char* rostername;
+    const roster_facts* facts;
+    const check_settings* settings;
+    pick_settings picking;  // the roster's fitness mode and Fit_ZELL
+    int32_t highest_player; // the highest player number under Bench_Size
+    finding_list* findings;
+    int64_t line;                          // the line being checked, from 1
+    int line_findings;                     // on the current line, at most two are kept
+    bool fits[num_formations];             // formations the starters' codes so far belong to
+    bool codes_in_order;                   // no starter's code has failed yet
+    std::string names[num_team_slots + 1]; // of slots 1 to 16, for a second naming and the PK
+    int64_t name_lines[num_team_slots + 1];
+};
+
+// sheet_check.cpp: appends a finding on the current line, up to the cap of
+// a line, and quotes a text of the sheet.
+void add_sheet_finding(sheet_state& s, finding_kind kind, const std::string& text);
+std::string sheet_quoted(const char* text, std::size_t length);
+std::string sheet_quoted(const std::string& text);
+
+// sheet_lines.cpp: what line `n` of the layout holds, in words, and the
+// check of one of the 24 lines.
+std::string line_content(const sheet_state& s, int64_t n);
+void not_the_form(sheet_state& s, const sheet_line& line);
+void check_layout_line(sheet_state& s, const sheet_line& line);
+
+// sheet_formation.cpp: the position code of slot `slot` (1 to 16), held to
+// the formations the eleven's codes before it leave open, or to the bench.
+void check_slot_code(sheet_state& s, int slot, const std::string& code);
+
+// sheet_orders.cpp: an order line of the layout, and a line after the orders.
+void check_order(sheet_state& s, const sheet_line& line);
+void check_late_line(sheet_state& s, const sheet_line& line);

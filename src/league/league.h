@@ -29,8 +29,20 @@ extern int32_t tactic_7;           // 1 lets the tactic draw pick "E"; non-zero 
 extern int32_t extended_positions; // non-zero admits the extra position codes
 extern int32_t max_player_num;     // highest valid player number, 11 + bench
 
-// The checks read tactic_7, extended_positions and max_player_num at every
-// call and give 1 for yes, 0 for no. Codes match whole and case-sensitively.
+// The team sheet run admits only the four position codes: it sets
+// extended_positions to this.
+constexpr int32_t run_extended_positions = 0;
+
+// The players a team starts with; the player numbers of the bench follow.
+constexpr int32_t starting_players = 11;
+
+// The highest valid player number for a bench of `bench_size`: 11 + bench.
+int32_t highest_player_number(int32_t bench_size);
+
+// The checks give 1 for yes, 0 for no; codes match whole and
+// case-sensitively. The forms that take the setting as a parameter read no
+// global; the others read tactic_7, extended_positions and max_player_num at
+// every call.
 
 // A tactic letter: A, D, C, N, L, P, T, and E while tactic_7 is non-zero.
 int is_tactic(const char* code);
@@ -42,6 +54,19 @@ int is_position(const char* code);
 int is_order(const char* code);
 // A player number from 1 to max_player_num.
 int is_player_num(int32_t n);
+
+int is_tactic_under(const char* code, int32_t tactic_setting);
+int is_position_under(const char* code, int32_t extended_setting);
+// A player number from 1 to `highest`.
+int is_player_num_under(int32_t n, int32_t highest);
+
+// Put into `codes` (room for `most`) the tactic letters, or the position
+// codes, that the setting allows, in the vocabulary's order (A, D, C, N, L,
+// P, T, then E; GK, DF, MF, FW, then DM, WB, SK, AM); give how many.
+int list_tactics(int32_t tactic_setting, const char** codes, int most);
+int list_positions(int32_t extended_setting, const char** codes, int most);
+// The most codes that either list can give.
+constexpr int max_listed_codes = 8;
 // A text of nothing but spaces, tabs and line feeds; the empty text is blank.
 int is_blank(const char* text);
 

@@ -1,5 +1,6 @@
-// Checks of the league vocabulary against the current settings, which live
-// here: tactic_7, extended_positions and max_player_num are read each call.
+// Checks and lists of the league vocabulary, under a setting given or the
+// current ones, which live here: tactic_7, extended_positions and
+// max_player_num are read at each call of the checks without a setting.
 #include "league/league.h"
 
 #include <cstring>
@@ -39,16 +40,51 @@ int check_code(const char* code, const char* const* always, const char* const* e
     return in_list(code, extra) ? 1 : 0;
 }
 
+// The codes of `always`, then those of `extra` while the setting is
+// non-zero, as far as `most` reaches.
+int list_codes(const char* const* always, const char* const* extra, int32_t setting,
+               const char** codes, int most)
+{
+    int count = 0;
+    for (; *always != nullptr && count < most; always++)
+        codes[count++] = *always;
+    for (; setting != 0 && *extra != nullptr && count < most; extra++)
+        codes[count++] = *extra;
+    return count;
+}
+
 } // namespace
+
+int32_t highest_player_number(int32_t bench_size)
+{
+    return starting_players + bench_size;
+}
+
+int is_tactic_under(const char* code, int32_t tactic_setting)
+{
+    return check_code(code, tactics, tactics_7, tactic_setting);
+}
+
+int is_position_under(const char* code, int32_t extended_setting)
+{
+    return check_code(code, positions, extra_positions, extended_setting);
+}
+
+int is_player_num_under(int32_t n, int32_t highest)
+{
+    if (n < 1 || n > highest)
+        return 0;
+    return 1;
+}
 
 int is_tactic(const char* code)
 {
-    return check_code(code, tactics, tactics_7, tactic_7);
+    return is_tactic_under(code, tactic_7);
 }
 
 int is_position(const char* code)
 {
-    return check_code(code, positions, extra_positions, extended_positions);
+    return is_position_under(code, extended_positions);
 }
 
 int is_order(const char* code)
@@ -58,9 +94,17 @@ int is_order(const char* code)
 
 int is_player_num(int32_t n)
 {
-    if (n < 1 || n > max_player_num)
-        return 0;
-    return 1;
+    return is_player_num_under(n, max_player_num);
+}
+
+int list_tactics(int32_t tactic_setting, const char** codes, int most)
+{
+    return list_codes(tactics, tactics_7, tactic_setting, codes, most);
+}
+
+int list_positions(int32_t extended_setting, const char** codes, int most)
+{
+    return list_codes(positions, extra_positions, extended_setting, codes, most);
 }
 
 int is_blank(const char* text)

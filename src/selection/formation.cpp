@@ -7,7 +7,7 @@
 
 char tact[2];
 int32_t num_df, num_mf, num_fw;
-team_slot team_slots[17];
+team_slot team_slots[num_team_slots + 1];
 
 namespace {
 
@@ -53,6 +53,6 @@ const char* planned_position(const formation& f, int slot)
 void plan_slots()
 {
     const formation f{num_df, num_mf, num_fw};
-    for (int s = 1; s <= 16; s++)
+    for (int s = 1; s <= num_team_slots; s++)
         copy_text(team_slots[s].pos, sizeof team_slots[s].pos, planned_position(f, s));
 }

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+#include "league/league.h"
+
 struct player;
 
-// One team sheet line. Slots 1-11 are the starting eleven, 12-16 the bench.
+// The sheet's slots: 1 to 11 are the starting eleven, 12 to 16 the bench.
+constexpr int num_starters = starting_players;
+constexpr int num_team_slots = 16;
+
+// One team sheet line.
 struct team_slot {
     char pos[4];   // "GK", "DF", "MF" or "FW"
     char name[25]; // the chosen player's whole Name; empty when nobody qualified
@@ -23,7 +29,7 @@ struct sub_order {
 // Results of the draw, set once per run; entry 0 of team_slots is never used.
 extern char tact[2];                   // the tactic letter
 extern int32_t num_df, num_mf, num_fw; // outfield starters per line, summing to 10
-extern team_slot team_slots[17];
+extern team_slot team_slots[num_team_slots + 1];
 
 // Results of select_squad. The values are skill or skill x Fit, kept in 64
 // bits so that no product or difference can overflow.

@@ -1,30 +1,192 @@
-// Writes the team sheet, rostername + "sht.txt", in its byte-exact 24-line
-// layout from tact, team_slots, num_fw and the two substitution orders.
+// The team sheet's layout and order forms, the writer of rostername +
+// "sht.txt" from tact, team_slots, num_fw and the two substitution orders,
+// and the reading of a slot, penalty or order line against the same tables.
 #include "sheet/sheet.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/base.h"
 #include "selection/selection.h"
 
+// clang-format off
+const layout_line sheet_layout[sheet_line_count] = {
+    {sheet_part::roster_name, 0},
+    {sheet_part::tactic, 0},
+    {sheet_part::empty, 0},
+    {sheet_part::slot, 1}, {sheet_part::slot, 2}, {sheet_part::slot, 3}, {sheet_part::slot, 4},
+    {sheet_part::slot, 5}, {sheet_part::slot, 6}, {sheet_part::slot, 7}, {sheet_part::slot, 8},
+    {sheet_part::slot, 9}, {sheet_part::slot, 10}, {sheet_part::slot, 11},
+    {sheet_part::empty, 0},
+    {sheet_part::slot, 12}, {sheet_part::slot, 13}, {sheet_part::slot, 14},
+    {sheet_part::slot, 15}, {sheet_part::slot, 16},
+    {sheet_part::empty, 0},
+    {sheet_part::penalty_taker, 0},
+    {sheet_part::order, 1},
+    {sheet_part::order, 2},
+};
+
+const order_word order_words[order_word_count] = {
+    {"SUB", order_value::none}, {"OUT", order_value::out_slot}, {"IN", order_value::in_slot},
+    {"POS", order_value::position}, {"IF", order_value::none}, {"MIN", order_value::none},
+    {"=", order_value::none}, {"MM", order_value::minute},
+};
+// clang-format on
+
+// The last defender for slot 13, the last midfielder for slot 15, slot 11 for slot 16.
+const order_form order_forms[order_form_count] = {
+    {"DF", 13, 0},
+    {"MF", 15, 0},
+    {"FW", 16, 11},
+};
+
+int line_of_slot(int slot)
+{
+    for (int i = 0; i < sheet_line_count; i++) {
+        if (sheet_layout[i].part == sheet_part::slot && sheet_layout[i].number == slot)
+            return i + 1;
+    }
+    return 0;
+}
+
+const order_form* form_of_order(int32_t out_slot, int32_t in_slot, const char* pos)
+{
+    for (const order_form& form : order_forms) {
+        if (form.in_slot == in_slot && std::strcmp(form.pos, pos) == 0 &&
+            (form.out_slot == 0 || form.out_slot == out_slot))
+            return &form;
+    }
+    return nullptr;
+}
+
 namespace {
 
-// The line form follows the position code; the incoming slot and the code
-// stand in the form itself.
+bool is_word_byte(char c)
+{
+    return c != '\0' && !is_white_space(static_cast<unsigned char>(c));
+}
+
+bool is_word(const char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; i++) {
+        if (!is_word_byte(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool same_word(const char* text, std::size_t length, const char* word)
+{
+    return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
+}
+
+} // namespace
+
+int read_named_line(const char* text, std::size_t length, named_line* line)
+{
+    const void* blank = std::memchr(text, ' ', length);
+    std::size_t head_length = blank != nullptr
+                                  ? static_cast<std::size_t>(static_cast<const char*>(blank) - text)
+                                  : length;
+    std::size_t name_at = head_length < length ? head_length + 1 : length;
+    line->head = text;
+    line->head_length = head_length;
+    line->name = text + name_at;
+    line->name_length = length - name_at;
+    bool is_form = head_length > 0 && is_word(line->head, line->head_length) &&
+                   is_word(line->name, line->name_length);
+    return is_form ? 1 : 0;
+}
+
+int read_order_number(const char* text, std::size_t length, int32_t* value)
+{
+    std::size_t i = length > 0 && text[0] == '-' ? 1 : 0;
+    if (i == length)
+        return 0;
+    int64_t n = 0;
+    for (; i < length; i++) {
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+        if (n < 1000000000)
+            n = n * 10 + (text[i] - '0');
+    }
+    *value = static_cast<int32_t>(text[0] == '-' ? -n : n);
+    return 1;
+}
+
+int read_order_line(const char* text, std::size_t length, order_line* order)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < order_word_count; i++) {
+        if (i > 0) {
+            if (at >= length || text[at] != ' ')
+                return 0;
+            at++;
+        }
+        const char* word = text + at;
+        std::size_t word_length = 0;
+        while (at < length && text[at] != ' ') {
+            at++;
+            word_length++;
+        }
+        if (word_length == 0 || !is_word(word, word_length))
+            return 0;
+        const order_word& expected = order_words[i];
+        bool fits = true;
+        switch (expected.value) {
+        case order_value::none: fits = same_word(word, word_length, expected.text); break;
+        case order_value::out_slot:
+            fits = read_order_number(word, word_length, &order->out_slot) == 1;
+            break;
+        case order_value::in_slot:
+            fits = read_order_number(word, word_length, &order->in_slot) == 1;
+            break;
+        case order_value::position:
+            order->pos = word;
+            order->pos_length = word_length;
+            break;
+        case order_value::minute:
+            order->minute = word;
+            order->minute_length = word_length;
+            break;
+        }
+        if (!fits)
+            return 0;
+    }
+    return at == length ? 1 : 0;
+}
+
+namespace {
+
+// The form a run writes an order of the selection in: the one of its
+// position code, the attack's for any other.
+const order_form& form_for(const sub_order& order)
+{
+    for (const order_form& form : order_forms) {
+        if (std::strcmp(form.pos, order.pos) == 0)
+            return form;
+    }
+    return order_forms[order_form_count - 1];
+}
+
 void write_order(std::FILE* out, const sub_order& order)
 {
-    if (order.pos[0] == 'D') {
-        std::fprintf(out, "SUB %d 13 DF IF MIN = %s\n", static_cast<int>(order.out_slot),
-                     order.minute);
-        return;
+    const order_form& form = form_for(order);
+    for (int i = 0; i < order_word_count; i++) {
+        if (i > 0)
+            std::fputc(' ', out);
+        switch (order_words[i].value) {
+        case order_value::none: std::fputs(order_words[i].text, out); break;
+        case order_value::out_slot:
+            std::fprintf(out, "%d",
+                         static_cast<int>(form.out_slot != 0 ? form.out_slot : order.out_slot));
+            break;
+        case order_value::in_slot: std::fprintf(out, "%d", static_cast<int>(form.in_slot)); break;
+        case order_value::position: std::fputs(form.pos, out); break;
+        case order_value::minute: std::fputs(order.minute, out); break;
+        }
     }
-    if (order.pos[0] == 'M') {
-        std::fprintf(out, "SUB %d 15 MF IF MIN = %s\n", static_cast<int>(order.out_slot),
-                     order.minute);
-        return;
-    }
-    std::fprintf(out, "SUB 11 16 FW IF MIN = %s\n", order.minute);
 }
 
 } // namespace
@@ -33,20 +195,28 @@ void write_order(std::FILE* out, const sub_order& order)
 // error flag set, and the caller's flush and ferror see it.
 void write_sheet_lines(std::FILE* out, const char* rostername)
 {
-    std::fprintf(out, "%s\n", rostername);
-    std::fprintf(out, "%c\n", tact[0]);
-    for (int s = 1; s <= 16; s++) {
-        std::fprintf(out, "\n%s %s", team_slots[s].pos, team_slots[s].name);
-        if (s == 11)
-            std::fputs("\n", out);
+    // The selection gives its orders once the penalty taker's line is out.
+    sub_order orders[2]{};
+    for (const layout_line& line : sheet_layout) {
+        switch (line.part) {
+        case sheet_part::roster_name: std::fputs(rostername, out); break;
+        case sheet_part::tactic: std::fputc(tact[0], out); break;
+        case sheet_part::empty: break;
+        case sheet_part::slot:
+            std::fprintf(out, "%s %s", team_slots[line.number].pos, team_slots[line.number].name);
+            break;
+        case sheet_part::penalty_taker:
+            // The first forward of the eleven.
+            std::fprintf(out, "%s %s", penalty_head, team_slots[num_starters + 1 - num_fw].name);
+            break;
+        case sheet_part::order:
+            if (line.number == 1)
+                order_substitutions(&orders[0], &orders[1]);
+            write_order(out, orders[line.number - 1]);
+            break;
+        }
+        std::fputc('\n', out);
     }
-    std::fprintf(out, "\n\nPK: %s\n", team_slots[12 - num_fw].name);
-
-    sub_order first;
-    sub_order second;
-    order_substitutions(&first, &second);
-    write_order(out, first);
-    write_order(out, second);
 }
 
 int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size)

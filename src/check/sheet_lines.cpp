@@ -1,0 +1,259 @@
+// The lines of the sheet's layout as the sheet module describes them: the
+// roster name, the tactic, the empty lines, the slots with the players they
+// name, and the penalty taker; the orders have a file of their own.
+#include "check/check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "league/league.h"
+#include "selection/selection.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+std::string slot_content(int slot)
+{
+    std::string start = "slot " + std::to_string(slot) + ": ";
+    const char* code = planned_position(formations[option_1_formation], slot);
+    if (slot > num_starters)
+        return start + code + ", one blank and a player's name";
+    // The one starter's code that no formation changes, and who he is.
+    if (std::strcmp(code, "GK") == 0)
+        return start + code + ", one blank and the goalkeeper's name";
+    return start + "a position code, one blank and a player's name";
+}
+
+std::string order_content(int number)
+{
+    std::string text = number == 1 ? "the first" : "the second";
+    text += " substitution order:";
+    for (const order_word& word : order_words) {
+        text += " ";
+        text += word.text;
+    }
+    return text;
+}
+
+// The roster's row of that name, or 0 when there is none.
+int roster_row(const sheet_state& s, const std::string& name)
+{
+    for (int i = 1; i <= s.facts->num_players; i++) {
+        const char* row_name = s.facts->table[i].Name;
+        if (field_length(row_name, sizeof s.facts->table[i].Name) == name.size() &&
+            std::memcmp(row_name, name.data(), name.size()) == 0)
+            return i;
+    }
+    return 0;
+}
+
+void check_roster_name(sheet_state& s, const sheet_line& line)
+{
+    if (std::strcmp(line.text, s.rostername) == 0)
+        return;
+    // Invisible on the console, so the finding names it.
+    if (std::strncmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
+        add_sheet_finding(s, finding_kind::byte_order_mark,
+                          "line 1 begins with a UTF-8 byte-order mark, which a run never "
+                          "writes; save the sheet without it");
+        return;
+    }
+    add_sheet_finding(s, finding_kind::roster_name,
+                      "line 1 reads " + sheet_quoted(line.text, line.read.length) +
+                          ", not the roster name " +
+                          sheet_quoted(s.rostername, std::strlen(s.rostername)));
+}
+
+// The letters the league allows under Tactic_7, in alphabetical order.
+std::string tactic_choice(int32_t tactic_setting)
+{
+    const char* letters[max_listed_codes];
+    int count = list_tactics(tactic_setting, letters, max_listed_codes);
+    std::vector<std::string> sorted(letters, letters + count);
+    std::sort(sorted.begin(), sorted.end());
+    return listed(sorted, ", ", " or ", " or ", max_listed_codes);
+}
+
+void check_tactic(sheet_state& s, const sheet_line& line)
+{
+    const int32_t tactic_setting = s.settings->tactic_7.value;
+    if (is_tactic_under(line.text, tactic_setting))
+        return;
+    // A letter that the setting alone keeps out.
+    if (is_tactic_under(line.text, 1)) {
+        add_sheet_finding(s, finding_kind::tactic_e,
+                          "tactic " + std::string(line.text) +
+                              " is allowed only while Tactic_7 is on: " +
+                              origin("Tactic_7", s.settings->tactic_7));
+        return;
+    }
+    if (line.read.length == 0) {
+        add_sheet_finding(s, finding_kind::unknown_tactic,
+                          "no tactic letter: use " + tactic_choice(tactic_setting));
+        return;
+    }
+    add_sheet_finding(s, finding_kind::unknown_tactic,
+                      "tactic letter " + sheet_quoted(line.text, line.read.length) +
+                          " is unknown: use " + tactic_choice(tactic_setting));
+}
+
+void check_empty(sheet_state& s, const sheet_line& line)
+{
+    if (is_blank(line.text))
+        return;
+    add_sheet_finding(s, finding_kind::not_empty,
+                      sheet_quoted(line.text, line.read.length) +
+                          " where the layout has an empty line");
+}
+
+// Either line of a name given twice may be the one edited, so both say it;
+// the earlier one's finding goes after the others of its line.
+void named_twice(sheet_state& s, int other, const std::string& name)
+{
+    const int64_t first = s.name_lines[other];
+    auto after_first = std::find_if(s.findings->begin(), s.findings->end(),
+                                    [first](const finding& f) { return f.line > first; });
+    s.findings->insert(after_first,
+                       finding{finding_kind::named_twice, first,
+                               "player " + sheet_quoted(name) + " is named again on line " +
+                                   std::to_string(s.line)});
+    add_sheet_finding(s, finding_kind::named_twice,
+                      "player " + sheet_quoted(name) + " is named twice: first on line " +
+                          std::to_string(first));
+}
+
+void check_player(sheet_state& s, int slot, const std::string& code, const std::string& name)
+{
+    if (name.empty()) {
+        add_sheet_finding(s, finding_kind::empty_slot,
+                          "no player in slot " + std::to_string(slot) + "; name one after " + code);
+        return;
+    }
+    for (int other = 1; other < slot; other++) {
+        if (name == s.names[other]) {
+            named_twice(s, other, name);
+            return;
+        }
+    }
+    int row = roster_row(s, name);
+    if (row == 0) {
+        add_sheet_finding(s, finding_kind::not_in_roster,
+                          sheet_quoted(name) + " is not in the roster " +
+                              sheet_quoted(std::string(s.rostername) + ".txt"));
+        return;
+    }
+    const player& p = s.facts->table[row];
+    const pick_bars bars = bars_of(p, s.picking);
+    if (bars.injured || bars.suspended) {
+        std::vector<std::string> why;
+        if (bars.injured)
+            why.push_back("injured (Inj " + std::to_string(p.Inj) + ")");
+        if (bars.suspended)
+            why.push_back("suspended (Sus " + std::to_string(p.Sus) + ")");
+        add_sheet_finding(s, finding_kind::cannot_play,
+                          "player " + sheet_quoted(name) +
+                              " cannot play: " + listed(why, ", ", ", "));
+        return;
+    }
+    if (bars.unfit)
+        add_sheet_finding(s, finding_kind::below_fit,
+                          "player " + sheet_quoted(name) + " has Fit " + std::to_string(p.Fit) +
+                              ", below " + origin("Fit_ZELL", s.settings->fit_zell));
+}
+
+// "POS NAME", or the code and one blank when the slot has nobody; the code
+// alone, as an editor that drops trailing blanks leaves it, reads as nobody.
+void check_slot(sheet_state& s, int slot, const sheet_line& line)
+{
+    named_line read{};
+    if (!read_named_line(line.text, line.read.length, &read)) {
+        // The formation cannot be followed past a slot without its code.
+        if (slot <= num_starters)
+            s.codes_in_order = false;
+        not_the_form(s, line);
+        return;
+    }
+    std::string code(read.head, read.head_length);
+    std::string name(read.name, read.name_length);
+    check_slot_code(s, slot, code);
+    check_player(s, slot, code, name);
+    s.names[slot] = name;
+    s.name_lines[slot] = s.line;
+}
+
+void check_penalty_taker(sheet_state& s, const sheet_line& line)
+{
+    named_line read{};
+    if (!read_named_line(line.text, line.read.length, &read) ||
+        std::string(read.head, read.head_length) != penalty_head) {
+        not_the_form(s, line);
+        return;
+    }
+    std::string name(read.name, read.name_length);
+    if (name.empty()) {
+        add_sheet_finding(s, finding_kind::no_penalty_taker,
+                          std::string("no penalty taker; name one of the starting eleven after ") +
+                              penalty_head);
+        return;
+    }
+    for (int slot = 1; slot <= num_starters; slot++) {
+        if (name == s.names[slot])
+            return;
+    }
+    add_sheet_finding(s, finding_kind::penalty_taker_off,
+                      "penalty taker " + sheet_quoted(name) +
+                          " is not in the starting eleven (lines " +
+                          std::to_string(line_of_slot(1)) + " to " +
+                          std::to_string(line_of_slot(num_starters)) + ")");
+}
+
+} // namespace
+
+std::string line_content(const sheet_state& s, int64_t n)
+{
+    const layout_line& line = sheet_layout[n - 1];
+    switch (line.part) {
+    case sheet_part::roster_name:
+        return "the roster name, " + sheet_quoted(s.rostername, std::strlen(s.rostername));
+    case sheet_part::tactic: return "the tactic letter";
+    case sheet_part::empty: return "an empty line";
+    case sheet_part::slot: return slot_content(line.number);
+    case sheet_part::penalty_taker:
+        return std::string("the penalty taker: ") + penalty_head +
+               ", one blank and a starter's name";
+    case sheet_part::order: break;
+    }
+    return order_content(line.number);
+}
+
+void not_the_form(sheet_state& s, const sheet_line& line)
+{
+    add_sheet_finding(s, finding_kind::not_the_form,
+                      sheet_quoted(line.text, line.read.length) +
+                          " is not the form; the line holds " + line_content(s, s.line));
+}
+
+void check_layout_line(sheet_state& s, const sheet_line& line)
+{
+    const layout_line& holds = sheet_layout[s.line - 1];
+    if (line.read.too_long || line.read.has_nul) {
+        if (holds.part == sheet_part::slot && holds.number <= num_starters)
+            s.codes_in_order = false;
+        add_sheet_finding(s, line.read.too_long ? finding_kind::long_line : finding_kind::nul_byte,
+                          (line.read.too_long ? "line of more than " +
+                                                    std::to_string(sheet_line_chars) + " characters"
+                                              : std::string("NUL byte in the line")) +
+                              "; the line holds " + line_content(s, s.line));
+        return;
+    }
+    switch (holds.part) {
+    case sheet_part::roster_name: check_roster_name(s, line); break;
+    case sheet_part::tactic: check_tactic(s, line); break;
+    case sheet_part::empty: check_empty(s, line); break;
+    case sheet_part::slot: check_slot(s, holds.number, line); break;
+    case sheet_part::penalty_taker: check_penalty_taker(s, line); break;
+    case sheet_part::order: check_order(s, line); break;
+    }
+}

@@ -1,0 +1,167 @@
+// The substitution orders: lines 23 and 24 held to the sheet's order words
+// and to the three forms a run writes, and the lines after them, which the
+// league's rules judge and the check only points out.
+#include "check/check.h"
+
+#include <string>
+#include <vector>
+
+#include "league/league.h"
+#include "selection/selection.h"
+#include "sheet/sheet.h"
+
+namespace {
+
+constexpr int32_t first_minute = 1;
+constexpr int32_t last_minute = 90;
+
+// The words of an order up to its position code, with these values.
+std::string order_start(const std::string& out, const std::string& in, const std::string& pos)
+{
+    std::string text;
+    for (const order_word& word : order_words) {
+        if (!text.empty())
+            text += " ";
+        switch (word.value) {
+        case order_value::none: text += word.text; break;
+        case order_value::out_slot: text += out; break;
+        case order_value::in_slot: text += in; break;
+        case order_value::position: return text + pos;
+        case order_value::minute: break;
+        }
+    }
+    return text;
+}
+
+std::string order_head(const order_line& o)
+{
+    return order_start(std::to_string(o.out_slot), std::to_string(o.in_slot),
+                       std::string(o.pos, o.pos_length));
+}
+
+// "SUB N 13 DF, SUB N 15 MF or SUB 11 16 FW".
+std::string run_orders()
+{
+    std::vector<std::string> forms;
+    for (const order_form& form : order_forms)
+        forms.push_back(order_start(form.out_slot != 0 ? std::to_string(form.out_slot) : "N",
+                                    std::to_string(form.in_slot), form.pos));
+    return listed(forms, ", ", " or ");
+}
+
+// A player number under Bench_Size; gives false after saying why.
+bool check_player_number(sheet_state& s, const char* which, int32_t n)
+{
+    if (is_player_num_under(n, s.highest_player))
+        return true;
+    std::string text = std::string(which) + " " + std::to_string(n) +
+                       " is no player number: numbers run from 1 to " +
+                       std::to_string(s.highest_player);
+    if (n > s.highest_player)
+        text += " with " + origin("Bench_Size", s.settings->bench_size);
+    add_sheet_finding(s, finding_kind::not_player_number, text);
+    return false;
+}
+
+bool is_minute(const order_line& o)
+{
+    int32_t n = 0;
+    return o.minute[0] != '-' && read_order_number(o.minute, o.minute_length, &n) &&
+           n >= first_minute && n <= last_minute;
+}
+
+// Gives the number of errors found in the order's values; the line shows
+// at most two of them.
+int check_order_values(sheet_state& s, const order_line& o)
+{
+    int errors = 0;
+    if (!check_player_number(s, "OUT", o.out_slot)) {
+        errors++;
+    } else if (o.out_slot > num_starters) {
+        errors++;
+        add_sheet_finding(s, finding_kind::out_not_starter,
+                          "OUT " + std::to_string(o.out_slot) +
+                              " is not a starter: the player who goes off is in slot 1 to " +
+                              std::to_string(num_starters));
+    }
+    if (!check_player_number(s, "IN", o.in_slot)) {
+        errors++;
+    } else if (o.in_slot <= num_starters || o.in_slot > num_team_slots) {
+        errors++;
+        add_sheet_finding(s, finding_kind::in_not_bench,
+                          "IN " + std::to_string(o.in_slot) +
+                              " is not on the bench: the player who comes on is in slot " +
+                              std::to_string(num_starters + 1) + " to " +
+                              std::to_string(num_team_slots));
+    }
+    std::string pos(o.pos, o.pos_length);
+    if (!is_position_under(pos.c_str(), run_extended_positions)) {
+        errors++;
+        const char* codes[max_listed_codes];
+        int count = list_positions(run_extended_positions, codes, max_listed_codes);
+        add_sheet_finding(s, finding_kind::unknown_position,
+                          "position code " + sheet_quoted(pos) + " is unknown: use " +
+                              listed(std::vector<std::string>(codes, codes + count), ", ", " or ",
+                                     " or ", max_listed_codes));
+    }
+    if (!is_minute(o)) {
+        errors++;
+        add_sheet_finding(s, finding_kind::bad_minute,
+                          "minute " + sheet_quoted(o.minute, o.minute_length) +
+                              " is not a whole number from " + std::to_string(first_minute) +
+                              " to " + std::to_string(last_minute));
+    }
+    return errors;
+}
+
+bool is_run_order(const order_line& o)
+{
+    return form_of_order(o.out_slot, o.in_slot, std::string(o.pos, o.pos_length).c_str()) !=
+           nullptr;
+}
+
+constexpr char league_decides[] = "; the league's rules decide whether it counts";
+
+} // namespace
+
+void check_order(sheet_state& s, const sheet_line& line)
+{
+    order_line o{};
+    if (!read_order_line(line.text, line.read.length, &o)) {
+        not_the_form(s, line);
+        return;
+    }
+    if (check_order_values(s, o) == 0 && !is_run_order(o))
+        add_sheet_finding(s, finding_kind::unknown_order,
+                          order_head(o) +
+                              " is none of the orders this line takes: " + run_orders());
+}
+
+// After the orders: blank lines pass, an order of the run's forms is held to
+// the rules of lines 23 and 24, anything else is for the league to judge.
+void check_late_line(sheet_state& s, const sheet_line& line)
+{
+    if (line.read.too_long || line.read.has_nul) {
+        add_sheet_finding(
+            s, finding_kind::late_line,
+            "a line " +
+                (line.read.too_long
+                     ? "of more than " + std::to_string(sheet_line_chars) + " characters"
+                     : std::string("with a NUL byte")) +
+                " after the orders is no order the run writes" + league_decides);
+        return;
+    }
+    if (is_blank(line.text))
+        return;
+    order_line o{};
+    if (!read_order_line(line.text, line.read.length, &o)) {
+        add_sheet_finding(s, finding_kind::late_line,
+                          sheet_quoted(line.text, line.read.length) +
+                              " after the orders is no order the run writes" + league_decides);
+        return;
+    }
+    if (check_order_values(s, o) == 0 && !is_run_order(o))
+        add_sheet_finding(s, finding_kind::late_line,
+                          order_head(o) + " is no order the run writes (" + run_orders() + ")" +
+                              league_decides);
+}
