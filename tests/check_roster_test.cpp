@@ -115,11 +115,12 @@ TEST(RosterCheck, ExampleRosterHasNotesAlone)
 {
     std::string roster = unit::read_file(std::string(TEAMSHEET_EXAMPLES) + "/riverside.txt");
     ASSERT_FALSE(roster.empty());
-    EXPECT_EQ(report_of(roster),
-              "club.txt:5: note: player 'Cole' is left out of selection: injured (Inj 2) [left-out]\n"
-              "club.txt:14: note: player 'Lane' is left out of selection: Fit 59 is below "
-              "Fit_ZELL 60 [left-out]\n"
-              "club.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1) [left-out]\n");
+    EXPECT_EQ(
+        report_of(roster),
+        "club.txt:5: note: player 'Cole' is left out of selection: injured (Inj 2) [left-out]\n"
+        "club.txt:14: note: player 'Lane' is left out of selection: Fit 59 is below "
+        "Fit_ZELL 60 [left-out]\n"
+        "club.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1) [left-out]\n");
 }
 
 // Wide text: each byte of `text` as a group of `width` bytes, its one
@@ -413,7 +414,8 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
     check_settings low = defaults;
     low.fit_zell = {0, setting_source::environment};
     report = report_of(with_line(squad(), 3, row("Adams", "0")), low);
-    EXPECT_NE(report.find("(out: 1 through a Fit of 0, which leaves no value to pick by) [empty-slots]\n"),
+    EXPECT_NE(report.find(
+                  "(out: 1 through a Fit of 0, which leaves no value to pick by) [empty-slots]\n"),
               std::string::npos)
         << report;
 }
@@ -465,10 +467,11 @@ TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
     for (int i = 0; i < 16; i++)
         roster += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
     report = report_of(roster);
-    EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 16 of the 16 slots empty (2 "
-                          "GK, 6 DF, 5 MF and 3 FW): all 16 players can be picked for the 16 "
-                          "slots; 16 players without a Name would leave a slot blank [empty-slots]\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("club.txt: error: option 1 (4-4-2) leaves 16 of the 16 slots empty (2 "
+                    "GK, 6 DF, 5 MF and 3 FW): all 16 players can be picked for the 16 "
+                    "slots; 16 players without a Name would leave a slot blank [empty-slots]\n"),
+        std::string::npos)
         << report;
 }
 

@@ -118,8 +118,7 @@ report_tally the_tally;
 // Under --strict a warning weighs as an error.
 bool counts_as_error(finding_level level)
 {
-    return level == finding_level::error ||
-           (the_options.strict && level == finding_level::warning);
+    return level == finding_level::error || (the_options.strict && level == finding_level::warning);
 }
 
 void count(finding_level level)
@@ -480,12 +479,15 @@ int run_check_tool(int argc, char** argv)
             status = check_league_folder(names.empty() ? nullptr : names[0]);
         else
             status = check_named_clubs(names);
-        print_summary();
     }
     // errno may still tell of a sheet that was not there; only a fresh one
     // says why the report was not written.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return cannot("cannot write", "standard output", errno);
+    // The dialogue has given its summary before the wait; a summary of a
+    // report that was not written whole would mislead.
+    if (argc > 1)
+        print_summary();
     return status;
 }

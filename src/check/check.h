@@ -199,8 +199,7 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
 // text is written as valid UTF-8: control characters, C1 controls and the
 // bidirectional controls as JSON's escapes of four hex digits, each byte
 // that is not part of a UTF-8 character as U+FFFD.
-void print_finding_json(std::FILE* out, const char* club, const char* file_name,
-                        const finding& f);
+void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f);
 
 // The wording that the checks of this folder share.
 

@@ -88,9 +88,10 @@ int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code)
         *code = lead;
         return 1;
     }
-    int length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                                                 : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                                                : 0;
+    int length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                 : lead >= 0xe0 && lead <= 0xef ? 3
+                 : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                : 0;
     if (length == 0 || left < static_cast<std::size_t>(length))
         return 0;
     uint32_t value = lead & (0x7fu >> length);
@@ -169,8 +170,7 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
     print_finding(out, prefix, file_name, f, level_of(f));
 }
 
-void print_finding_json(std::FILE* out, const char* club, const char* file_name,
-                        const finding& f)
+void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f)
 {
     std::fputs("{\"club\":", out);
     put_json_string(out, club);
