@@ -944,7 +944,8 @@ TEST_F(Check, AllChecksEveryRosterOfAFolderInNameOrder)
     ASSERT_EQ(by_name.exit_code, 1);
 
     run_result r = check({"--all"});
-    EXPECT_TRUE(ended(r, 1, by_name.err));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(e2e::same_bytes(by_name.err, r.err));
     EXPECT_TRUE(e2e::same_bytes(by_name.out, r.out));
     EXPECT_EQ(by_name.err, expect_text("5 errors, 6 warnings and 5 notes in 4 clubs\n"));
 
@@ -959,7 +960,8 @@ TEST_F(Check, AllChecksEveryRosterOfAFolderInNameOrder)
     for (const char* folder : {"league", "league/"}) {
         SCOPED_TRACE(folder);
         r = check({"--all", folder});
-        EXPECT_TRUE(ended(r, 1, by_name.err));
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(e2e::same_bytes(by_name.err, r.err));
         EXPECT_TRUE(e2e::same_bytes(by_name.out, r.out));
         EXPECT_TRUE(has_line(r.out, "league/broken.txt:3: warning: "));
         EXPECT_TRUE(has_line(r.out, "league/riverside.txt:5: note: player 'Cole'"));
