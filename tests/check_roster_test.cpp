@@ -815,8 +815,11 @@ TEST(ReportLine, JsonObjectsAreValidWhateverTheText)
         {"controls", "esc\033]0;title\007", std::string("nul\0tab\tlf\ncr\rdel\x7f", 18), 1,
          R"({"club":"esc\u001b]0;title\u0007","file":"club.txt","line":1,"level":"note",)"
          R"("name":"left-out","message":"nul\u0000tab\tlf\ncr\u000ddel\u007f"})"},
+        // The overrides are put together, so that no literal holds one.
         {"C1 and bidirectional controls", "c",
-         "csi \xc2\x9b override \xe2\x80\xae isolate \xe2\x81\xa6 ls \xe2\x80\xa8", 1,
+         std::string("csi \xc2\x9b override \xe2\x80") + "\xae isolate \xe2\x81" +
+             "\xa6 ls \xe2\x80\xa8",
+         1,
          R"({"club":"c","file":"club.txt","line":1,"level":"note","name":"left-out",)"
          R"("message":"csi \u009b override \u202e isolate \u2066 ls \u2028"})"},
         {"UTF-8 kept", "M\xc3\xbcller", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf", 1,

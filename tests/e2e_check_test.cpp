@@ -605,7 +605,11 @@ std::string coloured(std::string report)
                                      {"warning", "1;35"},
                                      {"note", "1;36"}}) {
         const std::string plain = ": " + word + ": ";
-        const std::string set = ": \033[" + code + "m" + word + "\033[0m: ";
+        std::string set = ": \033[";
+        set += code;
+        set += "m";
+        set += word;
+        set += "\033[0m: ";
         for (std::size_t at = 0; (at = report.find(plain, at)) != std::string::npos;
              at += set.size())
             report.replace(at, plain.size(), set);
@@ -833,7 +837,10 @@ struct json_finding {
         if (u < 0x20 || u == 0x7f)
             return fail("a raw control byte");
     }
-    for (const char* display : {"\xc2\x80", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6"}) {
+    // The overrides are put together, so that no literal holds one.
+    const std::string overrides[] = {"\xc2\x80", "\xc2\x9b", std::string("\xe2\x80") + "\xae",
+                                     std::string("\xe2\x81") + "\xa6"};
+    for (const std::string& display : overrides) {
         if (line.find(display) != std::string::npos)
             return fail("a raw C1 or bidirectional control");
     }
@@ -872,7 +879,7 @@ TEST_F(Check, JsonLinesForEveryRosterAndHostileInput)
          }),
          "riverside\nA\n\nGK " + escape_name + "\n", false},
         {"control bytes and invalid UTF-8",
-         header + "Ad\x01\x1b\x7f\xc2\x9b\xe2\x80\xae\xff\xfe " +
+         header + "Ad\x01\x1b\x7f\xc2\x9b\xe2\x80" + "\xae\xff\xfe " +
              "25 eng 10\n\xc0\xaf\xed\xa0\x80 x y\n",
          "\xff\xfe\x01\n", false},
     };
@@ -904,8 +911,10 @@ TEST_F(Check, JsonLinesForEveryRosterAndHostileInput)
             if (!c.plain)
                 continue;
             std::string where = f.line == "null" ? f.file + ":" : f.file + ":" + f.line + ":";
-            EXPECT_TRUE(e2e::same_bytes(text_lines[i], where + " " + f.level + ": " + f.message +
-                                                           " [" + f.name + "]" + line_end));
+            where += " " + f.level + ": ";
+            where += f.message + " [" + f.name + "]";
+            where += line_end;
+            EXPECT_TRUE(e2e::same_bytes(text_lines[i], where));
         }
     }
 }

@@ -455,6 +455,7 @@ int check_league_folder(const char* folder)
     if (ended >= 0)
         return ended;
     std::vector<const char*> names;
+    names.reserve(rosters.size());
     for (const std::string& roster : rosters)
         names.push_back(roster.c_str());
     return check_named_clubs(names);

@@ -11,7 +11,6 @@
 #include <ctime>
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
