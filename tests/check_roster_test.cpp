@@ -115,11 +115,12 @@ TEST(RosterCheck, ExampleRosterHasNotesAlone)
 {
     std::string roster = unit::read_file(std::string(TEAMSHEET_EXAMPLES) + "/riverside.txt");
     ASSERT_FALSE(roster.empty());
-    EXPECT_EQ(report_of(roster),
-              "club.txt:5: note: player 'Cole' is left out of selection: injured (Inj 2)\n"
-              "club.txt:14: note: player 'Lane' is left out of selection: Fit 59 is below "
-              "Fit_ZELL 60\n"
-              "club.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1)\n");
+    EXPECT_EQ(
+        report_of(roster),
+        "club.txt:5: note: player 'Cole' is left out of selection: injured (Inj 2) [left-out]\n"
+        "club.txt:14: note: player 'Lane' is left out of selection: Fit 59 is below "
+        "Fit_ZELL 60 [left-out]\n"
+        "club.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1) [left-out]\n");
 }
 
 // Wide text: each byte of `text` as a group of `width` bytes, its one
@@ -143,7 +144,7 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
     const std::string utf32le_mark("\xFF\xFE\0\0", 4);
     const std::string utf32be_mark("\0\0\xFE\xFF", 4);
     const std::string tail = ", which the roster reader cannot read; save the roster as plain "
-                             "text (ASCII or UTF-8)\n";
+                             "text (ASCII or UTF-8) [wide-encoding]\n";
     expect_reports({
         {"UTF-16 LE", widened(text, 2, false, utf16le_mark),
          "drops: club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" +
@@ -177,13 +178,13 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
              tail},
         {"two bytes, A and a NUL", std::string("A\0", 2),
          "drops: club.txt:1: warning: column 'A<NUL byte>' is not a known column, so its values are "
-         "not read; did you mean 'Ag'?\n"
+         "not read; did you mean 'Ag'? [unknown-column]\n"
          "club.txt:1: error: no column is named 'Name' (letter case counts), so the team sheet "
-         "would name nobody and its 16 slots would stay empty\n"
+         "would name nobody and its 16 slots would stay empty [no-name-column]\n"
          "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
-         "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"
+         "(letter case counts), so nobody can be picked and the 16 slots stay empty [no-skill-column]\n"
          "club.txt: error: no line is read as a player; a player row has 19 or more words and "
-         "comes after the line of column names and the separator line\n"},
+         "comes after the line of column names and the separator line [no-player-rows]\n"},
     });
     // The facts are the reader's, whatever it made of the file: here the 16
     // rows, each of words that begin with a NUL byte, and no Fit.
@@ -197,17 +198,17 @@ TEST(RosterCheck, FilesWithoutPlayers)
 {
     const std::string none = "drops: club.txt:3: warning: the line beginning 'Adams' has 3 "
                              "words, so it is not read as a player; a player row needs 19 or "
-                             "more\n"
+                             "more [short-row]\n"
                              "club.txt: error: no line is read as a player; a player row has 19 "
                              "or more words and comes after the line of column names and the "
-                             "separator line\n";
+                             "separator line [no-player-rows]\n";
     expect_reports({
         {"empty", "",
          "club.txt: error: the file is empty; a roster needs a line of column names, a "
-         "separator line and a line of 19 or more words for each player\n"},
+         "separator line and a line of 19 or more words for each player [no-player-rows]\n"},
         {"header alone", header,
          "club.txt: error: no line is read as a player; a player row has 19 or more words and "
-         "comes after the line of column names and the separator line\n"},
+         "comes after the line of column names and the separator line [no-player-rows]\n"},
         {"short rows", std::string(header) + "---\nAdams 25 eng\n\n", none},
     });
 }
@@ -221,91 +222,91 @@ TEST(RosterCheck, HeaderFindings)
          with_header("name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Fit\n"),
          "drops: club.txt:1: warning: column 'name' is not a known column, so its values are "
-         "not read; did you mean 'Name'?\n"
+         "not read; did you mean 'Name'? [unknown-column]\n"
          "club.txt:1: error: no column is named 'Name' (letter case counts), so the team sheet "
-         "would name nobody and its 16 slots would stay empty\n"},
+         "would name nobody and its 16 slots would stay empty [no-name-column]\n"},
         {"one letter off, and no suggestion",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gm Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Club\n"),
          "drops: club.txt:1: warning: column 'Gm' is not a known column, so its values are not "
-         "read; did you mean 'Gam'?\n"
+         "read; did you mean 'Gam'? [unknown-column]\n"
          "drops: club.txt:1: warning: column 'Club' is not a known column, so its values are "
-         "not read\n"},
+         "not read [unknown-column]\n"},
         {"several close names",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Sb\n"),
          "drops: club.txt:1: warning: column 'Sb' is not a known column, so its values are not "
-         "read; did you mean 'St', 'Sh', 'SAb' or 'Sub'?\n"},
+         "read; did you mean 'St', 'Sh', 'SAb' or 'Sub'? [unknown-column]\n"},
         {"the tidied layout's Ibn",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Ibn\n"),
          "drops: club.txt:1: warning: column 'Ibn' is how the tidied layout labels IBn, but the "
-         "reader knows only 'IBn', so the IBn values are lost; rename the column 'IBn'\n"},
+         "reader knows only 'IBn', so the IBn values are lost; rename the column 'IBn' [ibn-label]\n"},
         {"a word of 10 characters",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Fitness123\n"),
          "drops: club.txt:1: warning: header word 'Fitness123' has 10 characters; a column "
-         "name has at most 9, so this column is not read\n"},
+         "name has at most 9, so this column is not read [long-column-name]\n"},
         {"a column named twice",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Age\n"),
          "drops: club.txt:1: warning: column 'Age' is named twice, as words 2 and 23; the "
-         "reader keeps the values of word 23 and drops those of word 2\n"},
+         "reader keeps the values of word 23 and drops those of word 2 [column-twice]\n"},
         {"no skill column",
          with_header("Name Age Nat Ab Tk2 Ps2 Sh2 Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Fit\n"),
          "drops: club.txt:1: warning: column 'Ab' is not a known column, so its values are not "
-         "read; did you mean 'Ag', 'KAb', 'TAb', 'PAb', 'SAb' or 'Abl'?\n"
+         "read; did you mean 'Ag', 'KAb', 'TAb', 'PAb', 'SAb' or 'Abl'? [unknown-column]\n"
          "drops: club.txt:1: warning: column 'Tk2' is not a known column, so its values are "
-         "not read; did you mean 'Tk'?\n"
+         "not read; did you mean 'Tk'? [unknown-column]\n"
          "drops: club.txt:1: warning: column 'Ps2' is not a known column, so its values are "
-         "not read; did you mean 'Ps'?\n"
+         "not read; did you mean 'Ps'? [unknown-column]\n"
          "drops: club.txt:1: warning: column 'Sh2' is not a known column, so its values are "
-         "not read; did you mean 'Sh' or 'Sht'?\n"
+         "not read; did you mean 'Sh' or 'Sht'? [unknown-column]\n"
          "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
-         "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"},
+         "(letter case counts), so nobody can be picked and the 16 slots stay empty [no-skill-column]\n"},
         {"a word of 29 characters is shown whole",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Abcdefghijklmnopqrstuvwxyzabc\n"),
          "drops: club.txt:1: warning: header word 'Abcdefghijklmnopqrstuvwxyzabc' has 29 "
-         "characters; a column name has at most 9, so this column is not read\n"},
+         "characters; a column name has at most 9, so this column is not read [long-column-name]\n"},
         {"a word of 30 characters is cut",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Abcdefghijklmnopqrstuvwxyzabcd\n"),
          "drops: club.txt:1: warning: header word 'Abcdefghijklmnopqrstuvwxyzabc...' has 30 "
-         "characters; a column name has at most 9, so this column is not read\n"},
+         "characters; a column name has at most 9, so this column is not read [long-column-name]\n"},
         {"one letter too many",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus fitt\n"),
          "drops: club.txt:1: warning: column 'fitt' is not a known column, so its values are not "
-         "read; did you mean 'Fit'?\n"},
+         "read; did you mean 'Fit'? [unknown-column]\n"},
         {"one edit from two names, as written",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls ss "
                      "DP Inj Sus Fit\n"),
          "drops: club.txt:1: warning: column 'ss' is not a known column, so its values are not "
-         "read; did you mean 'Ps' or 'Ass'?\n"},
+         "read; did you mean 'Ps' or 'Ass'? [unknown-column]\n"},
         {"a header of exactly 31 words",
          with_header("Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass "
                      "DP Inj Sus Fit X1 X2 X3 X4 X5 X6 X7 X8\n"),
          "drops: club.txt:1: warning: column 'X1' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X2' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X3' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X4' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X5' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X6' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X7' is not a known column, so its values are not "
-         "read\n"
+         "read [unknown-column]\n"
          "drops: club.txt:1: warning: column 'X8' is not a known column, so its values are not "
-         "read\n"},
+         "read [unknown-column]\n"},
         {"a blank header", with_header("\n"),
          "drops: club.txt:1: error: the first line is blank, so no column is read; the first line "
-         "must hold the column names, such as Name, St, Tk, Ps and Sh\n"},
+         "must hold the column names, such as Name, St, Tk, Ps and Sh [blank-header]\n"},
     });
 }
 
@@ -322,9 +323,9 @@ TEST(RosterCheck, HeaderOfMoreThan31Words)
     roster = with_line(roster, 3, "Adams" + values.substr(0, values.size() - 1) + " x y\n");
     EXPECT_EQ(report_of(roster),
               "drops: club.txt:1: warning: the header has 33 words; the reader takes the first "
-              "31 as column names, so the columns after the 31st are not read\n"
+              "31 as column names, so the columns after the 31st are not read [long-header]\n"
               "drops: club.txt:3: warning: the row has 33 words; the reader takes the first 31 "
-              "and ignores the rest\n");
+              "and ignores the rest [extra-words]\n");
 }
 
 TEST(RosterCheck, IssueRostersNameTheirCause)
@@ -341,7 +342,7 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
               "'Ps', 'sh' as 'Sh', 'ag' as 'Ag', 'kab' as 'KAb', 'tab' as 'TAb', 'pab' as 'PAb', "
               "'sab' as 'SAb', 'gam' as 'Gam', 'sav' as 'Sav', 'ktk' as 'Ktk', 'kps' as 'Kps', "
               "'sht' as 'Sht', 'gls' as 'Gls', 'ass' as 'Ass', 'dp' as 'DP', 'inj' as 'Inj', 'sus' "
-              "as 'Sus' and 'fit' as 'Fit'\n");
+              "as 'Sus' and 'fit' as 'Fit' [unknown-column]\n");
     EXPECT_EQ(report.find("is not a known column"), std::string::npos) << report;
     EXPECT_NE(report.find("club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is "
                           "in the header (letter case counts)"),
@@ -351,22 +352,25 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
     EXPECT_EQ(report_of(with_line(squad(17), 2, "")),
               "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 23 "
               "words like a player row, so player 'Adams' is not read; put a line of dashes "
-              "between the column names and the first player\n");
+              "between the column names and the first player [separator-player]\n");
 
     // Commas or semicolons for blanks: said once, and the rows they join
     // counted in one finding.
     std::string csv = "Name,Age,Nat,St\n----\nAdams,25,eng,10\nBaker,25,eng,10\n";
     EXPECT_EQ(report_of(csv),
               "club.txt:1: warning: the line looks comma-separated; the reader splits words at "
-              "blanks and tabs only, so save the roster with blanks or tabs between the values\n"
+              "blanks and tabs only, so save the roster with blanks or tabs between the values "
+              "[separated-line]\n"
               "club.txt:1: error: no column is named 'Name' (letter case counts), so the team "
-              "sheet would name nobody and its 16 slots would stay empty\n"
+              "sheet would name nobody and its 16 slots would stay empty [no-name-column]\n"
               "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
-              "(letter case counts), so nobody can be picked and the 16 slots stay empty\n"
+              "(letter case counts), so nobody can be picked and the 16 slots stay empty "
+              "[no-skill-column]\n"
               "drops: club.txt:3: warning: the values on this line and on 1 more line up to line "
-              "4 are joined by commas, so none of them is read as a player\n"
+              "4 are joined by commas, so none of them is read as a player [short-row]\n"
               "club.txt: error: no line is read as a player; a player row has 19 or more words "
-              "and comes after the line of column names and the separator line\n");
+              "and comes after the line of column names and the separator line "
+              "[no-player-rows]\n");
     std::string spaced = "Name; Age; Nat; St\n----\nAdams; 25; eng; 10\n";
     EXPECT_NE(report_of(spaced).find("club.txt:1: warning: the line looks semicolon-separated"),
               std::string::npos);
@@ -377,11 +381,11 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
     std::string short_row = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0\n";
     EXPECT_EQ(report_of(with_line(squad(), 3, short_row)),
               "drops: club.txt:3: warning: the line beginning 'Adams' has 18 words, so it is not "
-              "read as a player; a player row needs 19 or more\n"
+              "read as a player; a player row needs 19 or more [short-row]\n"
               "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
-              "players can be picked for the 16 slots\n"
+              "players can be picked for the 16 slots [empty-slots]\n"
               "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most "
-              "1 in 3-4-3: all 15 players can be picked for the 16 slots\n");
+              "1 in 3-4-3: all 15 players can be picked for the 16 slots [empty-slots]\n");
 }
 
 TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
@@ -400,9 +404,9 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
         std::string report = report_of(roster, settings);
         std::string tail = std::string(": 2 of the 16 players can be picked for the 16 slots "
                                        "(out: 14 through Fit below ") +
-                           s.said + ")\n";
+                           s.said + ") [empty-slots]\n";
         EXPECT_NE(report.find("club.txt:5: note: player 'Cole' is left out of selection: Fit "
-                              "90 is below Fit_ZELL 95\n"),
+                              "90 is below Fit_ZELL 95 [left-out]\n"),
                   std::string::npos);
         EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 14 of the 16 slots empty "
                               "(1 GK, 5 DF, 5 MF and 3 FW)" +
@@ -417,7 +421,7 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
     }
     // The default says so too.
     std::string report = report_of(with_line(squad(), 3, row("Adams", "59")));
-    EXPECT_NE(report.find("(out: 1 through Fit below Fit_ZELL 60, the default)\n"),
+    EXPECT_NE(report.find("(out: 1 through Fit below Fit_ZELL 60, the default) [empty-slots]\n"),
               std::string::npos)
         << report;
     // With Fit_ZELL 0 a Fit of 0 passes the threshold, yet skill times Fit
@@ -425,7 +429,8 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
     check_settings low = defaults;
     low.fit_zell = {0, setting_source::environment};
     report = report_of(with_line(squad(), 3, row("Adams", "0")), low);
-    EXPECT_NE(report.find("(out: 1 through a Fit of 0, which leaves no value to pick by)\n"),
+    EXPECT_NE(report.find(
+                  "(out: 1 through a Fit of 0, which leaves no value to pick by) [empty-slots]\n"),
               std::string::npos)
         << report;
 }
@@ -444,7 +449,7 @@ TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
     EXPECT_EQ(report_of(roster),
               "club.txt: error: option 2 leaves slots empty in 1 of its 9 formations (4-2-4), at "
               "most 1 in 4-2-4: all 17 players can be picked for the 16 slots; of those, 13 have "
-              "no Sh for FW\n");
+              "no Sh for FW [empty-slots]\n");
     // The same forwards first: the goalkeeper and the defenders are picked
     // from them, as the run picks them, and 4-4-2 has no forward left.
     roster = std::string(header) + "----\n";
@@ -455,18 +460,18 @@ TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
     }
     EXPECT_EQ(report_of(roster).find("club.txt: error: option 1 (4-4-2) leaves 3 of the 16 "
                                      "slots empty (3 FW): all 17 players can be picked for the "
-                                     "16 slots; of those, 13 have no Sh for FW\n"),
+                                     "16 slots; of those, 13 have no Sh for FW [empty-slots]\n"),
               0u);
 
     // Injured and suspended players count on their own lines.
     roster = with_line(squad(), 3, "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 2 1 90\n");
     std::string report = report_of(roster);
     EXPECT_NE(report.find("club.txt:3: note: player 'Adams' is left out of selection: injured "
-                          "(Inj 2) and suspended (Sus 1)\n"),
+                          "(Inj 2) and suspended (Sus 1) [left-out]\n"),
               std::string::npos);
     EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 "
                           "FW): 15 of the 16 players can be picked for the 16 slots (out: 1 "
-                          "through Inj)\n"),
+                          "through Inj) [empty-slots]\n"),
               std::string::npos)
         << report;
 
@@ -477,10 +482,11 @@ TEST(RosterCheck, EmptySlotsForSomeFormationsAndMissingSkills)
     for (int i = 0; i < 16; i++)
         roster += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
     report = report_of(roster);
-    EXPECT_NE(report.find("club.txt: error: option 1 (4-4-2) leaves 16 of the 16 slots empty (2 "
-                          "GK, 6 DF, 5 MF and 3 FW): all 16 players can be picked for the 16 "
-                          "slots; 16 players without a Name would leave a slot blank\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("club.txt: error: option 1 (4-4-2) leaves 16 of the 16 slots empty (2 "
+                    "GK, 6 DF, 5 MF and 3 FW): all 16 players can be picked for the 16 "
+                    "slots; 16 players without a Name would leave a slot blank [empty-slots]\n"),
+        std::string::npos)
         << report;
 }
 
@@ -492,32 +498,32 @@ TEST(RosterCheck, RowFindings)
     expect_reports({
         {"a long Name", at_row("Maximilian_Schneider_Junior" + values),
          "drops: club.txt:3: warning: Name 'Maximilian_Schneider_Junior' is cut to 24 "
-         "characters, 'Maximilian_Schneider_Jun'\n"},
+         "characters, 'Maximilian_Schneider_Jun' [cut-value]\n"},
         {"a long Nat and a long number",
          at_row("Adams 25 England 10 10 10 10 000000000000000000000000000000030 0 0 0 0 18 0 0 0 "
                 "0 0 0 0 0 0 90\n"),
          "drops: club.txt:3: warning: player 'Adams': Nat 'England' is cut to 4 characters, "
-         "'Engl'; Ag '00000000000000000000000000000...' is cut to 29 characters and read as 0\n"},
+         "'Engl'; Ag '00000000000000000000000000000...' is cut to 29 characters and read as 0 [cut-value]\n"},
         {"numbers that are not whole",
          at_row("Adams 25 eng 12a x 10 10 1.5 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
          "drops: club.txt:3: warning: player 'Adams': St '12a' is not a whole number and is "
          "read as 12; Tk 'x' is not a whole number and is read as 0; Ag '1.5' is not a whole "
-         "number and is read as 1\n"},
+         "number and is read as 1 [not-whole-number]\n"},
         {"more than four of them", at_row("Adams a b c d e 30 f 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
          "drops: club.txt:3: warning: player 'Adams': Age 'a' is not a whole number and is "
          "read as 0; St 'c' is not a whole number and is read as 0; Tk 'd' is not a whole "
-         "number and is read as 0; Ps 'e' is not a whole number and is read as 0; and 1 more\n"},
+         "number and is read as 0; Ps 'e' is not a whole number and is read as 0; and 1 more [not-whole-number]\n"},
         {"beyond 32 bits",
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 99999999999 -2147483649 0 0 0 0 0 0 0 0 "
                 "90\n"),
          "drops: club.txt:3: warning: player 'Adams': Gam '99999999999' is beyond the 32-bit "
          "range and is held at 2147483647; Sav '-2147483649' is beyond the 32-bit range and is "
-         "held at -2147483648\n"},
+         "held at -2147483648 [beyond-range]\n"},
         {"a control byte is shown escaped",
          at_row(std::string("Adams 25 eng 1\x01"
                             "0 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n")),
          "drops: club.txt:3: warning: player 'Adams': St '1\\x010' is not a whole number and is "
-         "read as 1\n"},
+         "read as 1 [not-whole-number]\n"},
         {"characters that a console hides or obeys",
          at_row("Ad\xE2\x80\xAE"
                 "ams 25 eng \xC2\xA0 10 10 10 1\xC2\x9B"
@@ -525,13 +531,13 @@ TEST(RosterCheck, RowFindings)
          "drops: club.txt:3: warning: player 'Ad<bidirectional control U+202E>ams': St '<no-break "
          "space U+00A0>' is not a whole number and is read as 0; Ag '1<control character "
          "U+009B>0' is not a whole number and is read as 1; KAb '\\xFF' is not a whole number "
-         "and is read as 0\n"},
+         "and is read as 0 [not-whole-number]\n"},
         {"a word more than the header has",
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
          "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "
          "the reader ignores the words after column 23; a value with a blank in it, such as a "
          "two-word Name, moves the values after it one column on: write a blank inside a value as "
-         "_, such as Van_Dijk\n"},
+         "_, such as Van_Dijk [extra-words]\n"},
     });
 }
 
@@ -544,17 +550,17 @@ TEST(RosterCheck, RowWordsAndFitCounts)
     EXPECT_EQ(report_of(roster),
               "club.txt:3: warning: the first player's Fit 90 makes Fit count for every player, "
               "but 1 player has no Fit of 0 or more (line 5) and can never be picked; give every "
-              "player a Fit\n"
+              "player a Fit [fit-disagrees]\n"
               "club.txt:5: warning: the row has 22 words for the header's 23 columns, so Fit "
-              "gets no value\n"
+              "gets no value [missing-values]\n"
               "club.txt:5: note: player 'Cole' is left out of selection: Fit -1 is below "
-              "Fit_ZELL 60\n"
+              "Fit_ZELL 60 [left-out]\n"
               "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): 15 of "
               "the 16 players can be picked for the 16 slots (out: 1 through Fit below Fit_ZELL "
-              "60, the default)\n"
+              "60, the default) [empty-slots]\n"
               "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most "
               "1 in 3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through "
-              "Fit below Fit_ZELL 60, the default)\n");
+              "Fit below Fit_ZELL 60, the default) [empty-slots]\n");
 
     // The Fit named is the first player's, not the next one's.
     roster = with_line(with_line(squad(), 4, row("Baker", "80")), 5,
@@ -567,7 +573,7 @@ TEST(RosterCheck, RowWordsAndFitCounts)
     EXPECT_EQ(report_of(roster),
               "club.txt:3: warning: the first player has no Fit of 0 or more, so Fit counts for "
               "nobody, though 15 other players have one (lines 4, 5, 6, 7 and 11 more); only "
-              "the first player's Fit decides\n");
+              "the first player's Fit decides [fit-disagrees]\n");
     checked c = check(roster);
     EXPECT_FALSE(c.facts.fitness_mode);
 }
@@ -585,14 +591,14 @@ TEST(RosterCheck, ValuesAtTheirBounds)
          at_row("Adams 25 eng 10 10 10 10 -2147483648 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"), ""},
         {"a sign alone", at_row("Adams 25 eng - 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
          "drops: club.txt:3: warning: player 'Adams': St '-' is not a whole number and is read "
-         "as 0\n"},
+         "as 0 [not-whole-number]\n"},
         {"one word with a comma in it", roster + "Total,Sum\n",
          "drops: club.txt:19: warning: the line beginning 'Total,Sum' has 1 word, so it is not "
-         "read as a player; a player row needs 19 or more\n"},
+         "read as a player; a player row needs 19 or more [short-row]\n"},
         {"a line 2 of 19 words", with_line(squad(17), 2, "a b c d e f g h i j k l m n o p q r s\n"),
          "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 19 words "
          "like a player row, so player 'a' is not read; put a line of dashes between the column "
-         "names and the first player\n"},
+         "names and the first player [separator-player]\n"},
     });
 }
 
@@ -614,25 +620,25 @@ TEST(RosterCheck, LeftOutAsTheSelectionDecides)
         std::string report;
     } cases[] = {
         {"Inj -1 keeps a player out", with_line(squad(17), 3, injured), defaults,
-         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1)\n"},
+         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1) [left-out]\n"},
         {"a Fit exactly at Fit_ZELL is not below it", with_line(squad(), 3, row("Adams", "85")),
          at_85, ""},
         {"a Fit of 0 under Fit_ZELL 0", with_line(squad(17), 3, row("Adams", "0")), at_0,
          "club.txt:3: note: player 'Adams' is left out of selection: a Fit of 0 leaves no value "
-         "to pick by\n"},
+         "to pick by [left-out]\n"},
         {"a Fit below 0 under a Fit_ZELL below it", with_line(squad(17), 4, row("Baker", "-5")),
          below_0,
          "club.txt:3: warning: the first player's Fit 90 makes Fit count for every player, but 1 "
          "player has no Fit of 0 or more (line 4) and can never be picked; give every player a "
-         "Fit\n"
+         "Fit [fit-disagrees]\n"
          "club.txt:4: note: player 'Baker' is left out of selection: a Fit of -5 leaves no value "
-         "to pick by\n"},
+         "to pick by [left-out]\n"},
         {"16 players, one with Inj -1", with_line(squad(), 3, injured), defaults,
-         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1)\n"
+         "club.txt:3: note: player 'Adams' is left out of selection: injured (Inj -1) [left-out]\n"
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): 15 of the 16 "
-         "players can be picked for the 16 slots (out: 1 through Inj)\n"
+         "players can be picked for the 16 slots (out: 1 through Inj) [empty-slots]\n"
          "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
-         "3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through Inj)\n"},
+         "3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through Inj) [empty-slots]\n"},
     };
     for (const left_out_case& c : cases)
         EXPECT_EQ(report_of(c.roster, c.settings), c.report) << c.what;
@@ -660,23 +666,23 @@ TEST(RosterCheck, EmptySlotCausesAreCountedAsThePicks)
     expect_reports({
         {"15 players, no Fit", no_fit,
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
-         "players can be picked for the 16 slots\n"
+         "players can be picked for the 16 slots [empty-slots]\n"
          "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
-         "3-4-3: all 15 players can be picked for the 16 slots\n"},
+         "3-4-3: all 15 players can be picked for the 16 slots [empty-slots]\n"},
         {"two without St, 15 players", no_st,
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
-         "players can be picked for the 16 slots\n"
+         "players can be picked for the 16 slots [empty-slots]\n"
          "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
-         "3-4-3: all 15 players can be picked for the 16 slots\n"},
+         "3-4-3: all 15 players can be picked for the 16 slots [empty-slots]\n"},
         {"one row that never reaches Name", nameless,
          "club.txt:3: warning: the row has 20 words for the header's 21 columns, so Name gets no "
-         "value\n"
+         "value [missing-values]\n"
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 GK): all 16 "
          "players can be picked for the 16 slots; 1 player without a Name would leave a slot "
-         "blank\n"
+         "blank [empty-slots]\n"
          "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
          "3-4-3: all 16 players can be picked for the 16 slots; 1 player without a Name would "
-         "leave a slot blank\n"},
+         "leave a slot blank [empty-slots]\n"},
     });
 }
 
@@ -685,7 +691,7 @@ TEST(RosterCheck, SameNameTwice)
     EXPECT_EQ(report_of(with_line(squad(17), 19, row("Cole"))),
               "club.txt:19: warning: player 'Cole' has the same Name as the player on line 5; a "
               "team sheet names players by their Name, so the league cannot tell the two apart: "
-              "give each a name of his own\n");
+              "give each a name of his own [duplicate-name]\n");
     // Names cut to the same 24 characters are the same name on a sheet.
     std::string long_name = "Abcdefghijklmnopqrstuvwx";
     std::string roster = with_line(squad(17), 3, row(long_name + "yz"));
@@ -707,12 +713,12 @@ TEST(RosterCheck, ManyRowsAreBounded)
               std::string::npos);
     EXPECT_EQ(report.find("club.txt:22: warning: the line beginning"), std::string::npos);
     EXPECT_NE(report.find("drops: club.txt:22: warning: 21 more lines of 1 to 18 words are not "
-                          "read as players either: lines 22 to 28 and 30 to 43\n"),
+                          "read as players either: lines 22 to 28 and 30 to 43 [short-row]\n"),
               std::string::npos)
         << report;
     report = report_of(squad() + "Total 1 2\nTotal\n\nTotal 1\nTotal\n");
     EXPECT_NE(report.find("drops: club.txt:23: warning: 1 more line of 1 to 18 words is not read "
-                          "as a player either: line 23\n"),
+                          "as a player either: line 23 [short-row]\n"),
               std::string::npos)
         << report;
     // Past the rows the reader notes one by one, the count goes on.
@@ -721,7 +727,7 @@ TEST(RosterCheck, ManyRowsAreBounded)
         roster += "x\n";
     EXPECT_NE(report_of(roster).find("drops: club.txt:22: warning: 97 more lines of 1 to 18 words "
                                      "are not read as players either: lines 22 to 82 and 36 more "
-                                     "after those\n"),
+                                     "after those [short-row]\n"),
               std::string::npos);
 
     // Players out of selection: twenty notes, then one that counts the rest.
@@ -730,10 +736,10 @@ TEST(RosterCheck, ManyRowsAreBounded)
         roster += row(numbered(i + 1), "10");
     report = report_of(roster);
     EXPECT_NE(report.find("club.txt:22: note: player 'P20' is left out of selection: Fit 10 is "
-                          "below Fit_ZELL 60\n"),
+                          "below Fit_ZELL 60 [left-out]\n"),
               std::string::npos);
     EXPECT_NE(report.find("club.txt:23: note: from this line on, 20 more players are left out "
-                          "of selection\n"),
+                          "of selection [left-out]\n"),
               std::string::npos)
         << report;
 
@@ -744,7 +750,7 @@ TEST(RosterCheck, ManyRowsAreBounded)
     checked c = check(roster);
     EXPECT_EQ(c.facts.num_players, 50);
     EXPECT_EQ(c.report, "club.txt:103: warning: a run reads at most 50 players: this row and the "
-                        "2 player rows after it are not read\n");
+                        "2 player rows after it are not read [past-50-players]\n");
 }
 
 TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)
@@ -801,7 +807,7 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
-TEST(ReportLine, NamesFileLineAndLevel)
+TEST(ReportLine, NamesFileLineLevelAndKind)
 {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
@@ -810,11 +816,82 @@ TEST(ReportLine, NamesFileLineAndLevel)
     print_finding(out, "", "club.txt", {finding_kind::left_out, 3, "two\nlines\r"});
     print_finding(out, "", "club.txt", {finding_kind::left_out, 4, "weighed"},
                   finding_level::error);
-    EXPECT_EQ(unit::stream_text(out), "club.txt: error: whole file\n"
-                                      "teamsheet-roster: club.txt:12: warning: a value\n"
-                                      "club.txt:3: note: two lines \n"
-                                      "club.txt:4: error: weighed\n");
+    print_finding(out, "", "club.txt", {finding_kind::unknown_column, 1, "coloured"},
+                  finding_level::warning, true);
+    print_finding(out, "", "club.txt", {finding_kind::empty_slots, 0, "red"}, finding_level::error,
+                  true);
+    print_finding(out, "", "club.txt", {finding_kind::left_out, 2, "cyan"}, finding_level::note,
+                  true);
+    EXPECT_EQ(unit::stream_text(out),
+              "club.txt: error: whole file [no-player-rows]\n"
+              "teamsheet-roster: club.txt:12: warning: a value [cut-value]\n"
+              "club.txt:3: note: two lines  [left-out]\n"
+              "club.txt:4: error: weighed [left-out]\n"
+              "club.txt:1: \033[1;35mwarning\033[0m: coloured [unknown-column]\n"
+              "club.txt: \033[1;31merror\033[0m: red [empty-slots]\n"
+              "club.txt:2: \033[1;36mnote\033[0m: cyan [left-out]\n");
     std::fclose(out);
+}
+
+// Whatever bytes a file or a file name holds, the object is valid UTF-8 on
+// one line and shows no character a terminal would act on.
+TEST(ReportLine, JsonObjectsAreValidWhateverTheText)
+{
+    struct json_case {
+        const char* what;
+        std::string club;
+        std::string text;
+        int64_t line;
+        std::string object;
+    } cases[] = {
+        {"plain", "riverside", "player 'Cole' is left out", 5,
+         R"({"club":"riverside","file":"club.txt","line":5,"level":"note","name":"left-out",)"
+         R"("message":"player 'Cole' is left out"})"},
+        {"the whole file", "a\"b\\c", "x", 0,
+         R"({"club":"a\"b\\c","file":"club.txt","line":null,"level":"note","name":"left-out",)"
+         R"("message":"x"})"},
+        {"controls", "esc\033]0;title\007", std::string("nul\0tab\tlf\ncr\rdel\x7f", 18), 1,
+         R"({"club":"esc\u001b]0;title\u0007","file":"club.txt","line":1,"level":"note",)"
+         R"("name":"left-out","message":"nul\u0000tab\tlf\ncr\u000ddel\u007f"})"},
+        // The overrides are put together, so that no literal holds one.
+        {"C1 and bidirectional controls", "c",
+         std::string("csi \xc2\x9b override \xe2\x80") + "\xae isolate \xe2\x81" +
+             "\xa6 ls \xe2\x80\xa8",
+         1,
+         R"({"club":"c","file":"club.txt","line":1,"level":"note","name":"left-out",)"
+         R"("message":"csi \u009b override \u202e isolate \u2066 ls \u2028"})"},
+        {"UTF-8 kept", "M\xc3\xbcller", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf", 1,
+         "{\"club\":\"M\xc3\xbcller\",\"file\":\"club.txt\",\"line\":1,\"level\":\"note\","
+         "\"name\":\"left-out\",\"message\":\"\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf\"}"},
+        {"invalid UTF-8, one U+FFFD a byte", "\xff",
+         "latin-1 \xe9t\xe9 cut \xe2\x82 overlong \xc0\xaf surrogate \xed\xa0\x80 high "
+         "\xf4\x90\x80\x80 end \xe2",
+         1,
+         "{\"club\":\"\xef\xbf\xbd\",\"file\":\"club.txt\",\"line\":1,\"level\":\"note\","
+         "\"name\":\"left-out\",\"message\":\"latin-1 \xef\xbf\xbdt\xef\xbf\xbd cut "
+         "\xef\xbf\xbd\xef\xbf\xbd overlong \xef\xbf\xbd\xef\xbf\xbd surrogate "
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd high \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
+         "\xef\xbf\xbd end \xef\xbf\xbd\"}"},
+    };
+    for (const json_case& c : cases) {
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        print_finding_json(out, c.club.c_str(), "club.txt",
+                           {finding_kind::left_out, c.line, c.text});
+        EXPECT_EQ(unit::stream_text(out), c.object + "\n") << c.what;
+        std::fclose(out);
+    }
+}
+
+TEST(ReportLine, KindsAreFoundByTheirNames)
+{
+    finding_kind kind{};
+    EXPECT_EQ(kind_named("unknown-column", 14, &kind), 1);
+    EXPECT_EQ(kind, finding_kind::unknown_column);
+    EXPECT_EQ(kind_named("left-out,cut-value", 8, &kind), 1);
+    EXPECT_EQ(kind, finding_kind::left_out);
+    for (const char* name : {"", "left", "left-out-", "Left-out", "unknown_column"})
+        EXPECT_EQ(kind_named(name, std::strlen(name), &kind), 0) << name;
 }
 
 TEST(RunSettings, EachSourceIsNamed)

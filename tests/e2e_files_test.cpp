@@ -332,7 +332,7 @@ TEST(NotRegularFiles, TheCheckReadsNoneOfThem)
             e2e::scratch_dir dir;
             dir.write("riverside.txt", riverside::example("riverside.txt"));
             const run_result clean = run_program(dir, "teamsheet-check", {"riverside"});
-            ASSERT_TRUE(ended(clean, 0, ""));
+            ASSERT_TRUE(ended(clean, 0, "3 notes in 1 club\n"));
             if (!make_special(dir, file, c.kind)) {
                 std::printf("skipped: this system does not let the test make %s\n", c.what);
                 continue;
@@ -342,7 +342,8 @@ TEST(NotRegularFiles, TheCheckReadsNoneOfThem)
             run_result r = run_program(dir, "teamsheet-check", {sheet ? "riverside" : "club"});
             EXPECT_TRUE(ended(r, 2,
                               std::string("teamsheet-check: cannot read ") + file +
-                                  ": it is not a regular file\n"));
+                                  ": it is not a regular file\n" +
+                                  (sheet ? "3 notes in 1 club\n" : "")));
             EXPECT_TRUE(e2e::same_bytes(sheet ? clean.out : "", r.out));
             EXPECT_TRUE(same_file(before, dir.path() + "/" + file));
         }

@@ -74,13 +74,15 @@ const std::string lossy_roster =
     "Cole 27 irl 1 20 5 2 45 240 150 14 0 31 8 4 1 1 18 2 0 3 7 DF\n";
 const std::string lossy_warnings =
     "teamsheet-roster: club.txt:1: warning: column 'Pos' is not a known column, so its values "
-    "are not read; did you mean 'Ps'?\n"
+    "are not read; did you mean 'Ps'? [unknown-column]\n"
     "teamsheet-roster: club.txt:1: warning: the first player has an Abl, so the canonical layout "
-    "carries it in place of KAb, TAb, PAb and SAb, so the KAb values of 2 players are lost\n"
+    "carries it in place of KAb, TAb, PAb and SAb, so the KAb values of 2 players are lost "
+    "[layout-loss]\n"
     "teamsheet-roster: club.txt:1: warning: the canonical layout labels IBn 'Ibn', which the "
-    "reader does not know (--fix reads it as 'IBn'), so the IBn values of 2 players are lost\n"
+    "reader does not know (--fix reads it as 'IBn'), so the IBn values of 2 players are lost "
+    "[layout-loss]\n"
     "teamsheet-roster: club.txt:1: warning: the canonical layout has no Mor column, so the Mor "
-    "values of 2 players are lost\n";
+    "values of 2 players are lost [layout-loss]\n";
 
 TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
 {
@@ -145,8 +147,9 @@ TEST(RosterFix, RepairedRosterPassesTheCheck)
     check.program = "teamsheet-check";
     check.args = {"club"};
     run_result r = dir.run(check);
-    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, expect_text("no problems found in 1 club\n"));
 }
 
 TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)

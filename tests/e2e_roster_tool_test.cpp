@@ -95,7 +95,8 @@ TEST(RosterTool, TidiesAHandEditedRoster)
     // The layout has no Mor column.
     EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
               expect_text("teamsheet-roster: riverside.txt:1: warning: the canonical layout has "
-                          "no Mor column, so the Mor values of 3 players are lost\n"));
+                          "no Mor column, so the Mor values of 3 players are lost "
+                          "[layout-loss]\n"));
     EXPECT_EQ(result.out, expect_text(tidied_roster));
     // The roster itself is only read.
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"riverside.txt", edited_roster}}));

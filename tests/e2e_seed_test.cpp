@@ -322,7 +322,7 @@ TEST(LeagueScript, ALeagueWithoutErrorsEndsWithZero)
     dir.write("riverside.txt", riverside::example("riverside.txt"));
     run_result r = run_league(dir, {});
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, expect_text("3 notes in 1 club\n"));
     EXPECT_EQ(last_line(r.out), "league: 1 sheet written, 0 clubs with errors");
     EXPECT_TRUE(dir.exists("riversidesht.txt"));
 }

@@ -1,10 +1,14 @@
 // The teamsheet-check command: checks each club's roster and, when there is
 // one, its team sheet as a run in the working directory would see them, and
-// prints every finding on standard output. It writes no file.
+// prints the findings on standard output, as text or JSON Lines, with a
+// summary on standard error. It writes no file.
 #include "app/app.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/base.h"
@@ -14,7 +18,8 @@ namespace {
 
 constexpr char program[] = "teamsheet-check";
 
-constexpr char usage[] = "Usage: teamsheet-check NAME...\n"
+constexpr char usage[] = "Usage: teamsheet-check [OPTION]... NAME...\n"
+                         "       teamsheet-check [OPTION]... --all [DIR]\n"
                          "       teamsheet-check\n"
                          "       teamsheet-check --help | --version\n";
 constexpr char help_details[] =
@@ -23,9 +28,16 @@ constexpr char help_details[] =
     "there is one, as a teamsheet run in the working directory would see them:\n"
     "with the settings of the environment and of league.dat. A trailing .txt on\n"
     "NAME is dropped. Each finding is one line on standard output,\n"
-    "FILE:LINE: error|warning|note: TEXT; no file is written. Without arguments\n"
-    "it asks for one roster name and waits for Enter at the end, unless\n"
-    "Prompt_To_Finish is 0.\n"
+    "FILE:LINE: error|warning|note: TEXT [KIND], and a summary follows on\n"
+    "standard error; no file is written. Without arguments it asks for one\n"
+    "roster name and waits for Enter at the end, unless Prompt_To_Finish is 0.\n"
+    "\n"
+    "  --all [DIR]            every roster of DIR, the working directory if none\n"
+    "  --ignore=KIND[,KIND]   leave out the findings of these kinds\n"
+    "  -q, --quiet            only the findings that count as errors, no summary\n"
+    "  --strict               warnings count as errors for the exit status\n"
+    "  --format=text|json     report lines, or one JSON object a finding\n"
+    "  --color=auto|always|never  the level words in colour (auto: on a terminal)\n"
     "\n"
     "Exit status: 0 when no club has an error, 1 when one has, 2 when a check\n"
     "could not be made (2 wins over 1).\n"
@@ -91,17 +103,82 @@ bool fits(int length)
     return length >= 0 && static_cast<std::size_t>(length) < filename_size;
 }
 
-// Prints the findings about one file; gives status_errors when one of them
-// is an error.
-int report(const char* file_name, const finding_list& findings)
+// How the report is written, from the options.
+struct report_options {
+    bool quiet = false;           // only the findings that count as errors, no summary
+    bool strict = false;          // warnings count as errors
+    bool json = false;            // JSON Lines in place of report lines
+    bool colour = false;          // the level words in colour
+    std::vector<bool> ignored;    // by finding_kind: left out of the report
+    const char* folder = nullptr; // --all: the folder of the rosters
+    bool all = false;             // --all given
+};
+
+// What the report has said so far, for the summary.
+struct report_tally {
+    int64_t errors = 0;
+    int64_t warnings = 0;
+    int64_t notes = 0;
+    int clubs = 0; // clubs whose roster was checked
+};
+
+report_options the_options;
+report_tally the_tally;
+
+// Under --strict a warning weighs as an error.
+bool counts_as_error(finding_level level)
+{
+    return level == finding_level::error || (the_options.strict && level == finding_level::warning);
+}
+
+void count(finding_level level)
+{
+    switch (level) {
+    case finding_level::error: the_tally.errors++; return;
+    case finding_level::warning: the_tally.warnings++; return;
+    case finding_level::note: the_tally.notes++; return;
+    }
+}
+
+// Prints the findings about one file of the club `club`, as the options
+// ask; gives status_errors when one of them counts as an error.
+int report(const char* club, const char* file_name, const finding_list& findings)
 {
     int status = status_clean;
     for (const finding& f : findings) {
-        print_finding(stdout, "", file_name, f);
-        if (level_of(f) == finding_level::error)
+        if (the_options.ignored[static_cast<std::size_t>(f.kind)])
+            continue;
+        finding_level level = level_of(f);
+        bool error = counts_as_error(level);
+        if (the_options.quiet && !error)
+            continue;
+        count(level);
+        if (the_options.json)
+            print_finding_json(stdout, club, file_name, f);
+        else
+            print_finding(stdout, "", file_name, f, level, the_options.colour);
+        if (error)
             status = status_errors;
     }
     return status;
+}
+
+// "2 errors, 3 warnings and 4 notes in 3 clubs", or "no problems found in
+// 1 club", once a club was checked.
+void print_summary()
+{
+    if (the_options.quiet || the_tally.clubs == 0)
+        return;
+    std::vector<std::string> parts;
+    if (the_tally.errors > 0)
+        parts.push_back(count_of(the_tally.errors, "error"));
+    if (the_tally.warnings > 0)
+        parts.push_back(count_of(the_tally.warnings, "warning"));
+    if (the_tally.notes > 0)
+        parts.push_back(count_of(the_tally.notes, "note"));
+    std::string said = parts.empty() ? "no problems found" : listed(parts, ", ");
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s in %s\n", said.c_str(), count_of(the_tally.clubs, "club").c_str());
 }
 
 // The sheet is checked only when it is there: a club may not have run
@@ -122,7 +199,7 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
     std::fclose(sheet);
     if (!read)
         return cannot("cannot read", sheet_name, error);
-    return report(sheet_name, findings);
+    return report(rostername, sheet_name, findings);
 }
 
 // The facts stay with their club: the sheet check of one club reads the
@@ -154,7 +231,8 @@ int check_club(const char* name, const check_settings& settings)
     // What was found before a read failed would pass for a whole report.
     if (!read)
         return cannot("cannot read", roster_name, error);
-    int status = report(roster_name, findings);
+    the_tally.clubs++;
+    int status = report(rostername, roster_name, findings);
     return worse(status, check_club_sheet(sheet_name, rostername, facts, settings));
 }
 
@@ -184,17 +262,121 @@ int run_dialogue()
         say("the roster name is longer than 197 characters");
     else
         status = check_club(word, take_run_settings());
+    print_summary();
     if (wait != 0)
         wait_for_enter();
     return status;
 }
 
-// Answers --help and --version and refuses an unknown option or a command
-// line without names: gives the exit code when the command ends there, -1
-// when `names` holds the roster names to check, in their order.
+enum class colour_choice { automatic, always, never };
+
+// The value of `argument` when it is `option` followed by '=', else nullptr.
+const char* value_of(const char* argument, const char* option)
+{
+    std::size_t length = std::strlen(option);
+    if (std::strncmp(argument, option, length) != 0 || argument[length] != '=')
+        return nullptr;
+    return argument + length + 1;
+}
+
+int fail_value(const char* option, const char* takes, const char* value)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s takes %s, not '%s'\n", program, option, takes, value);
+    std::fputs(usage, stderr);
+    return status_unchecked;
+}
+
+// Marks each kind of the comma-separated `list` as ignored; gives -1, or
+// the exit code after a usage error that names what is no kind.
+int take_ignored(const char* list)
+{
+    for (const char* item = list;; item++) {
+        const char* comma = std::strchr(item, ',');
+        std::size_t length = comma != nullptr ? static_cast<std::size_t>(comma - item)
+                                              : std::strlen(item);
+        finding_kind kind{};
+        if (!kind_named(item, length, &kind)) {
+            std::string name(item, length);
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: no finding is named '%s'\n", program, name.c_str());
+            std::fputs(usage, stderr);
+            return status_unchecked;
+        }
+        the_options.ignored[static_cast<std::size_t>(kind)] = true;
+        if (comma == nullptr)
+            return -1;
+        item = comma;
+    }
+}
+
+// Takes one option into the_options (or `colour`); gives -1 when the
+// command goes on, or its exit code: --help and --version end it, and so
+// does a usage error.
+int take_option(const char* argument, colour_choice* colour)
+{
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+        std::fputs(usage, stdout);
+        std::fputs(help_details, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean : status_unchecked;
+    }
+    if (std::strcmp(argument, "--version") == 0)
+        return write_version(stdout, program) ? status_clean : status_unchecked;
+    if (std::strcmp(argument, "-q") == 0 || std::strcmp(argument, "--quiet") == 0) {
+        the_options.quiet = true;
+        return -1;
+    }
+    if (std::strcmp(argument, "--strict") == 0) {
+        the_options.strict = true;
+        return -1;
+    }
+    if (std::strcmp(argument, "--all") == 0) {
+        the_options.all = true;
+        return -1;
+    }
+    if (const char* list = value_of(argument, "--ignore"))
+        return take_ignored(list);
+    if (const char* format = value_of(argument, "--format")) {
+        if (std::strcmp(format, "text") != 0 && std::strcmp(format, "json") != 0)
+            return fail_value("--format", "text or json", format);
+        the_options.json = std::strcmp(format, "json") == 0;
+        return -1;
+    }
+    if (const char* when = value_of(argument, "--color")) {
+        if (std::strcmp(when, "auto") == 0)
+            *colour = colour_choice::automatic;
+        else if (std::strcmp(when, "always") == 0)
+            *colour = colour_choice::always;
+        else if (std::strcmp(when, "never") == 0)
+            *colour = colour_choice::never;
+        else
+            return fail_value("--color", "auto, always or never", when);
+        return -1;
+    }
+    return fail_usage("unknown option ", argument);
+}
+
+// Colour is for people at a terminal: never in JSON, and auto gives way to
+// a NO_COLOR that is set and not empty.
+bool colour_wanted(colour_choice colour)
+{
+    if (the_options.json || colour == colour_choice::never)
+        return false;
+    if (colour == colour_choice::always)
+        return true;
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (no_colour != nullptr && no_colour[0] != '\0')
+        return false;
+    return is_colour_terminal(stdout) != 0;
+}
+
+// Takes the options into the_options and the other arguments into `names`:
+// the roster names to check in their order, or with --all the folder.
+// Gives -1 when the command goes on, or its exit code.
 int take_options(int argc, char** argv, std::vector<const char*>* names)
 {
     bool options_ended = false;
+    colour_choice colour = colour_choice::automatic;
     for (int i = 1; i < argc; i++) {
         const char* argument = argv[i];
         if (!options_ended && std::strcmp(argument, "--") == 0) {
@@ -205,19 +387,63 @@ int take_options(int argc, char** argv, std::vector<const char*>* names)
             names->push_back(argument);
             continue;
         }
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            std::fputs(usage, stdout);
-            std::fputs(help_details, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean
-                                                                    : status_unchecked;
-        }
-        if (std::strcmp(argument, "--version") == 0)
-            return write_version(stdout, program) ? status_clean : status_unchecked;
-        return fail_usage("unknown option ", argument);
+        int ended = take_option(argument, &colour);
+        if (ended >= 0)
+            return ended;
     }
-    if (names->empty())
+    the_options.colour = colour_wanted(colour);
+    if (the_options.all && names->size() > 1)
+        return fail_usage("--all takes one folder, not ", (*names)[1]);
+    if (!the_options.all && names->empty())
         return fail_usage("no roster name", "");
     return -1;
+}
+
+// The documents that come with the Windows programs, which may be unpacked
+// into the league's folder; no roster has their names.
+constexpr const char* league_documents[] = {"README.txt", "NEWS.txt", "LICENSE.txt"};
+
+bool ends_with(const std::string& text, const char* end)
+{
+    std::size_t length = std::strlen(end);
+    return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
+// A roster of a league's folder: NAME.txt, but no sheet NAMEsht.txt, none
+// of the documents and, as a shell's *.txt leaves them out, no hidden file.
+bool is_roster_file(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || !ends_with(name, ".txt") || ends_with(name, "sht.txt"))
+        return false;
+    return std::none_of(std::begin(league_documents), std::end(league_documents),
+                        [&](const char* document) { return name == document; });
+}
+
+// The rosters of `folder` (the working directory when nullptr) in byte
+// order of their names, with the folder in front; gives -1, or the exit
+// code when there are none to check.
+int list_rosters(const char* folder, std::vector<std::string>* rosters)
+{
+    std::vector<std::string> files;
+    errno = 0;
+    if (!list_regular_files(folder != nullptr ? folder : ".", &files))
+        return cannot("cannot read the folder", folder != nullptr ? folder : ".", errno);
+    // std::string compares as unsigned bytes, so the order is the same on
+    // every system, whatever order the system lists the files in.
+    std::sort(files.begin(), files.end());
+    std::string in_folder = folder != nullptr ? folder : "";
+    if (!in_folder.empty() && !ends_with(in_folder, "/") && !ends_with(in_folder, "\\"))
+        in_folder += '/';
+    for (const std::string& file : files) {
+        if (is_roster_file(file))
+            rosters->push_back(in_folder + file);
+    }
+    if (!rosters->empty())
+        return -1;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: no roster in %s\n", program,
+                 folder != nullptr ? folder : "the working directory");
+    return status_unchecked;
 }
 
 int check_named_clubs(const std::vector<const char*>& names)
@@ -229,25 +455,47 @@ int check_named_clubs(const std::vector<const char*>& names)
     return status;
 }
 
+int check_league_folder(const char* folder)
+{
+    std::vector<std::string> rosters;
+    int ended = list_rosters(folder, &rosters);
+    if (ended >= 0)
+        return ended;
+    std::vector<const char*> names;
+    names.reserve(rosters.size());
+    for (const std::string& roster : rosters)
+        names.push_back(roster.c_str());
+    return check_named_clubs(names);
+}
+
 } // namespace
 
 int run_check_tool(int argc, char** argv)
 {
     ignore_file_size_signal();
+    the_options.ignored.assign(static_cast<std::size_t>(num_finding_kinds), false);
     int status = status_clean;
     if (argc <= 1) {
+        the_options.colour = colour_wanted(colour_choice::automatic);
         status = run_dialogue();
     } else {
         std::vector<const char*> names;
         int ended = take_options(argc, argv, &names);
         if (ended >= 0)
             return ended;
-        status = check_named_clubs(names);
+        if (the_options.all)
+            status = check_league_folder(names.empty() ? nullptr : names[0]);
+        else
+            status = check_named_clubs(names);
     }
     // errno may still tell of a sheet that was not there; only a fresh one
     // says why the report was not written.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         return cannot("cannot write", "standard output", errno);
+    // The dialogue has given its summary before the wait; a summary of a
+    // report that was not written whole would mislead.
+    if (argc > 1)
+        print_summary();
     return status;
 }

@@ -3,13 +3,15 @@
 // conversion, bounded text and the line readers, the console's word and
 // Enter, the few calls into the operating system (environment, opening a
 // regular file, temporary files that replace a file, same-file test,
-// SIGXFSZ, the clock), the --version text and
+// SIGXFSZ, the clock, terminals, folders), the --version text and
 // finish_run, the one way a run ends. It includes nothing of the project.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Non-zero: finish_run waits for Enter. The run sets it from Prompt_To_Finish.
 extern int32_t prompt_to_finish;
@@ -177,6 +179,15 @@ int read_word(char* word, std::size_t size, bool* too_long, bool* found);
 // Prints "\nPress Enter." and waits for one character of standard input; the
 // end of input ends the wait too.
 void wait_for_enter();
+
+// 1 when `stream` is a terminal that shows colours set by ANSI escape
+// sequences (on Windows, a console that can be set to read them), else 0.
+int is_colour_terminal(std::FILE* stream);
+
+// Appends to `names` the name of each regular file in `folder` (a symbolic
+// link to one counts), in the order the system lists them. Gives 1, or 0
+// with errno set when the folder cannot be read.
+int list_regular_files(const char* folder, std::vector<std::string>* names);
 
 // Seconds since 1970-01-01 00:00 UTC, reduced to their low 32 bits.
 uint32_t clock_seconds();

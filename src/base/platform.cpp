@@ -1,7 +1,8 @@
 // What the programs need of the operating system beyond standard C++: putting
 // an environment entry, opening a regular file without waiting on anything
 // else, publishing a finished file in one step in place of another and with
-// what the other was, telling whether two streams are one file, and the clock.
+// what the other was, telling whether two streams are one file, the clock,
+// whether a stream is a terminal that shows colours, and the files of a folder.
 // The only place where Windows and POSIX systems are told apart.
 #include "base/base.h"
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <dirent.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -533,4 +536,51 @@ int same_file(std::FILE* a, std::FILE* b)
 uint32_t clock_seconds()
 {
     return static_cast<uint32_t>(static_cast<int64_t>(std::time(nullptr)) & 0xFFFFFFFF);
+}
+
+// A Windows console shows colours only once it is told to read escape
+// sequences (Windows 10 and later); an older one, or a stream that is no
+// console, gets none.
+int is_colour_terminal(std::FILE* stream)
+{
+#ifdef _WIN32
+    int fd = _fileno(stream);
+    if (fd < 0 || !_isatty(fd))
+        return 0;
+    HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (!GetConsoleMode(console, &mode))
+        return 0;
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0)
+        return 1;
+    return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) ? 1 : 0;
+#else
+    int fd = fileno(stream);
+    return fd >= 0 && isatty(fd) ? 1 : 0;
+#endif
+}
+
+int list_regular_files(const char* folder, std::vector<std::string>* names)
+{
+    DIR* listing = opendir(folder);
+    if (listing == nullptr)
+        return 0;
+    std::string path = folder;
+    if (path.back() != '/' && path.back() != '\\')
+        path += '/';
+    const std::size_t folder_length = path.size();
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+        path.resize(folder_length);
+        path += entry->d_name;
+        struct stat status {};
+        // stat follows a symbolic link: a link to a roster is a roster.
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            names->push_back(entry->d_name);
+        errno = 0;
+    }
+    int error = errno;
+    closedir(listing);
+    errno = error;
+    return error == 0 ? 1 : 0;
 }

@@ -182,12 +182,28 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
 void check_empty_slots(const roster_facts& facts, const check_settings& settings,
                        finding_list* findings);
 
-// Writes `f` as one line, "FILE:LINE: LEVEL: TEXT" ("FILE: LEVEL: TEXT" for
-// line 0) after `prefix` (such as "teamsheet-roster: ", or ""); `level` is
-// the level shown, the finding's own unless the caller weighs it otherwise.
+// Gives 1 and puts into `kind` the kind whose catalogue name is the `length`
+// bytes at `name`; 0 when no kind has that name.
+int kind_named(const char* name, std::size_t length, finding_kind* kind);
+
+// "error", "warning" or "note".
+const char* level_name(finding_level level);
+
+// Writes `f` as one line, "FILE:LINE: LEVEL: TEXT [NAME]" ("FILE: LEVEL:
+// TEXT [NAME]" for line 0, NAME the kind's catalogue name) after `prefix`
+// (such as "teamsheet-roster: ", or ""); `level` is the level shown, the
+// finding's own unless the caller weighs it otherwise. With `colour` the
+// level word is set in the terminal's colour for it.
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f,
-                   finding_level level);
+                   finding_level level, bool colour = false);
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f);
+
+// Writes `f` as one JSON object on one line, with the members club, file,
+// line (null for line 0), level, name and message, in that order. Every
+// text is written as valid UTF-8: control characters, C1 controls and the
+// bidirectional controls as JSON's escapes of four hex digits, each byte
+// that is not part of a UTF-8 character as U+FFFD.
+void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f);
 
 // The wording that the checks of this folder share.
 

@@ -2,6 +2,7 @@
 #include "check/check.h"
 
 #include <cinttypes>
+#include <cstring>
 
 // clang-format off
 const finding_info finding_catalogue[] = {
@@ -30,7 +31,17 @@ bool drops_data(const finding& f)
     return info_of(f.kind).effect == data_effect::drops;
 }
 
-namespace {
+int kind_named(const char* name, std::size_t length, finding_kind* kind)
+{
+    for (int i = 0; i < num_finding_kinds; i++) {
+        const char* known = finding_catalogue[i].name;
+        if (std::strlen(known) == length && std::memcmp(known, name, length) == 0) {
+            *kind = static_cast<finding_kind>(i);
+            return 1;
+        }
+    }
+    return 0;
+}
 
 const char* level_name(finding_level level)
 {
@@ -42,6 +53,21 @@ const char* level_name(finding_level level)
     return "note";
 }
 
+namespace {
+
+// The colours compilers give the level words: bold red, magenta and cyan.
+const char* colour_of(finding_level level)
+{
+    switch (level) {
+    case finding_level::error: return "\033[1;31m";
+    case finding_level::warning: return "\033[1;35m";
+    case finding_level::note: return "\033[1;36m";
+    }
+    return "";
+}
+
+constexpr char colour_end[] = "\033[0m";
+
 // A line end inside a text would split the report line in two.
 void put_one_line(std::FILE* out, const std::string& text)
 {
@@ -51,20 +77,111 @@ void put_one_line(std::FILE* out, const std::string& text)
     }
 }
 
+// The length of the UTF-8 character at `text` of `left` bytes, 1 to 4, and
+// its code point in `code`; 0 when the bytes there are no character (a
+// stray continuation byte, an overlong form, a surrogate, past U+10FFFF or
+// cut short).
+int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code)
+{
+    unsigned char lead = text[0];
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    int length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                 : lead >= 0xe0 && lead <= 0xef ? 3
+                 : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                : 0;
+    if (length == 0 || left < static_cast<std::size_t>(length))
+        return 0;
+    uint32_t value = lead & (0x7fu >> length);
+    for (int i = 1; i < length; i++) {
+        if ((text[i] & 0xc0) != 0x80)
+            return 0;
+        value = value << 6 | (text[i] & 0x3fu);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return 0;
+    *code = value;
+    return length;
+}
+
+// Characters a terminal or a viewer may act on rather than show: C0 and C1
+// controls, DEL, the line and paragraph separators and the bidirectional
+// embeddings, overrides and isolates.
+bool acts_on_display(uint32_t code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029 ||
+           (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// `text` as a JSON string, quotes included.
+void put_json_string(std::FILE* out, const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::fputc('"', out);
+    for (std::size_t at = 0; at < length;) {
+        uint32_t code = 0;
+        int size = utf8_character(bytes + at, length - at, &code);
+        if (size == 0) {
+            std::fputs("\xef\xbf\xbd", out); // U+FFFD for the one byte
+            at++;
+            continue;
+        }
+        if (code == '"' || code == '\\')
+            std::fprintf(out, "\\%c", static_cast<char>(code));
+        else if (code == '\n')
+            std::fputs("\\n", out);
+        else if (code == '\t')
+            std::fputs("\\t", out);
+        else if (acts_on_display(code))
+            std::fprintf(out, "\\u%04x", static_cast<unsigned>(code));
+        else
+            std::fwrite(bytes + at, 1, static_cast<std::size_t>(size), out);
+        at += static_cast<std::size_t>(size);
+    }
+    std::fputc('"', out);
+}
+
+void put_json_string(std::FILE* out, const char* text)
+{
+    put_json_string(out, text, std::strlen(text));
+}
+
 } // namespace
 
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f,
-                   finding_level level)
+                   finding_level level, bool colour)
 {
+    std::fprintf(out, "%s%s:", prefix, file_name);
     if (f.line > 0)
-        std::fprintf(out, "%s%s:%" PRId64 ": %s: ", prefix, file_name, f.line, level_name(level));
+        std::fprintf(out, "%" PRId64 ":", f.line);
+    if (colour)
+        std::fprintf(out, " %s%s%s: ", colour_of(level), level_name(level), colour_end);
     else
-        std::fprintf(out, "%s%s: %s: ", prefix, file_name, level_name(level));
+        std::fprintf(out, " %s: ", level_name(level));
     put_one_line(out, f.text);
-    std::fputc('\n', out);
+    std::fprintf(out, " [%s]\n", info_of(f.kind).name);
 }
 
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f)
 {
     print_finding(out, prefix, file_name, f, level_of(f));
+}
+
+void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f)
+{
+    std::fputs("{\"club\":", out);
+    put_json_string(out, club);
+    std::fputs(",\"file\":", out);
+    put_json_string(out, file_name);
+    if (f.line > 0)
+        std::fprintf(out, ",\"line\":%" PRId64, f.line);
+    else
+        std::fputs(",\"line\":null", out);
+    std::fprintf(out, ",\"level\":\"%s\",\"name\":\"%s\",\"message\":", level_name(level_of(f)),
+                 info_of(f.kind).name);
+    put_json_string(out, f.text.data(), f.text.size());
+    std::fputs("}\n", out);
 }
