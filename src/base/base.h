@@ -85,6 +85,10 @@ enum class number_form {
 // any byte after the digits, a NUL byte too, makes them not whole.
 int32_t to_int32_form(const char* text, std::size_t length, number_form* form);
 
+// 1 when to_int32 finds digits in the text, after white space and a sign;
+// 0 when it reads the text as 0 for want of them.
+int has_leading_number(const char* text);
+
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);
@@ -95,6 +99,21 @@ void remove_environment(const char* name);
 // Puts NAME=VALUE into the process environment, copying the text and
 // replacing an existing variable of that name; gives 1 on success, else 0.
 int put_environment(const char* entry);
+
+// 1 where the environment matches names regardless of letter case (Windows),
+// so that "fit_zell" and "Fit_ZELL" are one variable; 0 elsewhere.
+int environment_ignores_case();
+
+// Opens the file `name` for reading in text mode without waiting on it, as
+// opening a FIFO or a device may: gives the stream when it is a regular
+// file; otherwise nullptr, with `*error` the reason the open failed (errno),
+// or 0 when the name is there but is no regular file (a folder, a FIFO, a
+// device, a link to one).
+std::FILE* open_regular_file(const char* name, int* error);
+
+// The length of the folder part of the file name `name`, up to and with its
+// last separator ('/', and '\\' on Windows); 0 when it has none.
+std::size_t folder_part_length(const char* name);
 
 // Creates a new file beside `target` for writing, exclusively, with the
 // permissions of `target` when it exists (POSIX systems), and puts its name

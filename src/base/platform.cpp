@@ -1,6 +1,7 @@
 // What the programs need of the operating system beyond standard C++: putting
-// an environment entry, publishing a finished file in one step, telling
-// whether two streams are one file, and the clock.
+// an environment entry, opening a file without waiting on it, publishing a
+// finished file in one step, telling whether two streams are one file, the
+// folder part of a file name, and the clock.
 // The only place where Windows and POSIX systems are told apart.
 #include "base/base.h"
 
@@ -16,6 +17,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,37 @@ void unset_variable(const char* name)
 long process_id()
 {
     return static_cast<long>(GetCurrentProcessId());
+}
+
+constexpr bool names_ignore_case = true;
+
+bool is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// Opening does not wait on Windows, and a folder cannot be opened as a file
+// at all; a console or the NUL device opens, and is no regular file.
+std::FILE* open_regular(const char* name, int* error)
+{
+    int fd = _open(name, _O_RDONLY | _O_TEXT);
+    if (fd < 0) {
+        *error = errno;
+        return nullptr;
+    }
+    struct _stat64 info {};
+    bool examined = _fstat64(fd, &info) == 0;
+    if (!examined || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        *error = examined ? 0 : errno;
+        _close(fd);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "r");
+    if (file == nullptr) {
+        *error = errno;
+        _close(fd);
+    }
+    return file;
 }
 
 // The runtime's fopen may not know "x", so the file is created exclusively
@@ -105,6 +138,43 @@ void unset_variable(const char* name)
 long process_id()
 {
     return static_cast<long>(getpid());
+}
+
+constexpr bool names_ignore_case = false;
+
+bool is_separator(char c)
+{
+    return c == '/';
+}
+
+// O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one;
+// once the file is known to be regular, reads wait as usual again.
+std::FILE* open_regular(const char* name, int* error)
+{
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return nullptr;
+    }
+    struct stat info {};
+    bool examined = fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        *error = examined ? 0 : errno;
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        *error = errno;
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (file == nullptr) {
+        *error = errno;
+        close(fd);
+    }
+    return file;
 }
 
 // "x": fail rather than reuse a file that is already there.
@@ -171,6 +241,27 @@ int put_environment(const char* entry)
     std::memcpy(name, entry, length);
     name[length] = '\0';
     return set_variable(name, sign + 1) ? 1 : 0;
+}
+
+int environment_ignores_case()
+{
+    return names_ignore_case ? 1 : 0;
+}
+
+std::FILE* open_regular_file(const char* name, int* error)
+{
+    *error = 0;
+    return open_regular(name, error);
+}
+
+std::size_t folder_part_length(const char* name)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; name[i] != '\0'; i++) {
+        if (is_separator(name[i]))
+            length = i + 1;
+    }
+    return length;
 }
 
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size)
