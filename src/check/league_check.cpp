@@ -151,20 +151,15 @@ int64_t entries_below(const std::vector<league_note>& notes, std::size_t from)
     return count;
 }
 
-std::string entry_count(int64_t n)
-{
-    return n == 1 ? "1 entry" : number(n) + " entries";
-}
-
 void word_near_marker(const std::vector<league_note>& notes, std::size_t i, finding_list* findings)
 {
     const int64_t below = entries_below(notes, i);
     add(findings, finding_kind::near_marker, notes[i].line,
         quoted(notes[i].text[0]) + " does not open the abbreviation section: only " +
             quoted(abbreviation_marker) + ", spelt so, does; " +
-            (below == 0 ? std::string("no entry follows it")
-                        : "the " + entry_count(below) + " below it " + (below == 1 ? "is" : "are") +
-                              " read as settings"));
+            (below == 0   ? std::string("no entry follows it")
+             : below == 1 ? std::string("the entry below it is read as a setting")
+                          : "the " + number(below) + " entries below it are read as settings"));
 }
 
 // Settings close to `key`, which names none.
