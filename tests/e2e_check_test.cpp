@@ -490,6 +490,21 @@ TEST_F(Check, LeagueFilesAsUsersWriteThem)
         {"words after the value", "Tactic_7 = 1 # E allowed\n", 0,
          "league.dat:1: note: the words after the value are ignored: '# E allowed'; the entry "
          "is Tactic_7 = 1\n"},
+        {"letter case", "fit_zell = 70\n", 0,
+         e2e::windows_program()
+             ? "league.dat:1: warning: key 'fit_zell' sets Fit_ZELL here, where letter case does "
+               "not count in names, but not where it does; write 'Fit_ZELL'\n"
+             : "league.dat:1: warning: key 'fit_zell' is no setting (letter case counts), so "
+               "this entry changes nothing; did you mean 'Fit_ZELL'?\n"},
+        {"too few words, or a key of two", "Fit_ZELL =\n= 70\nFit ZELL = 70\n", 0,
+         "league.dat:1: warning: line 'Fit_ZELL =' is no entry: it has no value after =, so "
+         "'Fit_ZELL' is not set\n"
+         "league.dat:2: warning: line '= 70' is no entry: it begins with =, so it has no key\n"
+         "league.dat:3: warning: line 'Fit ZELL = 70' is no entry: its = is word 3, but an "
+         "entry is KEY = VALUE, with a key of one word\n"},
+        {"text after the number", "Fit_ZELL = 70%\n", 0,
+         "league.dat:1: warning: Fit_ZELL '70%' is read as 70: the text after the number is "
+         "ignored\n"},
         {"the example's file", riverside::example("league.dat"), 0, ""},
     };
     for (const league_case& c : cases) {
