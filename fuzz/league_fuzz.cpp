@@ -1,7 +1,9 @@
 // Fuzz target of the league file loader: any bytes as league.dat in a
 // private working directory, loaded into an emptied environment. The whole
 // environment afterwards must hold exactly the entries that the file's rules
-// give, worked out here on their own, and the four settings must read them.
+// give, worked out here on their own, and the four settings must read them;
+// loaded again with notes, it must hold the same, with every note on a line
+// of the file, and the checker's findings of the notes on such lines too.
 #include "fuzz_targets.h"
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "check/check.h"
 #include "league/league.h"
 
 // POSIX has the program declare it, though glibc declares it too.
@@ -66,14 +69,14 @@ bool write_league_file(const uint8_t* data, std::size_t size)
 // Writes the input as league.dat in the private directory and loads it from
 // there, coming back to the caller's directory afterwards: libFuzzer reads
 // its corpus by relative names.
-bool load_in_work_dir(const uint8_t* data, std::size_t size)
+bool load_in_work_dir(const uint8_t* data, std::size_t size, league_notes* notes)
 {
     int home = open(".", O_RDONLY | O_DIRECTORY);
     if (home < 0)
         return false;
     bool ok = chdir(work_dir.c_str()) == 0 && write_league_file(data, size);
     if (ok)
-        load_league_settings();
+        load_league_settings(notes);
     ok = fchdir(home) == 0 && ok;
     close(home);
     return ok;
@@ -178,6 +181,32 @@ bool check_setting(const std::map<std::string, std::string>& entries, const char
     return false;
 }
 
+// The load with notes puts what the load without them put, notes only lines
+// the file has, and the checker words them as findings on those lines.
+bool check_noted_load(const uint8_t* data, std::size_t size,
+                      const std::map<std::string, std::string>& want)
+{
+    clearenv();
+    league_notes notes;
+    if (!load_in_work_dir(data, size, &notes))
+        return broken(target, "could not write and load league.dat with notes");
+    if (current_environment() != want)
+        return broken(target, "the load with notes put other entries");
+    if (notes.state != league_file_state::loaded)
+        return broken(target, "the load with notes did not load the file");
+    for (const league_note& note : notes.list) {
+        if (note.line < 1 || note.line > notes.lines)
+            return broken(target, "a note on a line the file does not have");
+    }
+    finding_list findings;
+    check_league_file(notes, &findings);
+    for (const finding& f : findings) {
+        if (f.line < 0 || f.line > notes.lines || f.text.empty())
+            return broken(target, "a finding off the file's lines, or without a text");
+    }
+    return true;
+}
+
 } // namespace
 
 bool check_league_input(const uint8_t* data, std::size_t size)
@@ -187,7 +216,7 @@ bool check_league_input(const uint8_t* data, std::size_t size)
     // Each input starts from an empty environment, so nothing piles up
     // from one input to the next.
     clearenv();
-    if (!load_in_work_dir(data, size))
+    if (!load_in_work_dir(data, size, nullptr))
         return broken(target, "could not write and load league.dat");
 
     std::map<std::string, std::string> want = expected_entries(data, size);
@@ -205,8 +234,10 @@ bool check_league_input(const uint8_t* data, std::size_t size)
         }
         return broken(target, "the environment does not hold the file's entries");
     }
-    return check_setting(want, "Prompt_To_Finish", 1) && check_setting(want, "Fit_ZELL", 60) &&
-           check_setting(want, "Tactic_7", 0) && check_setting(want, "Bench_Size", 5);
+    if (!(check_setting(want, "Prompt_To_Finish", 1) && check_setting(want, "Fit_ZELL", 60) &&
+          check_setting(want, "Tactic_7", 0) && check_setting(want, "Bench_Size", 5)))
+        return false;
+    return check_noted_load(data, size, want);
 }
 
 #ifndef TEAMSHEET_FUZZ_REPLAY

@@ -483,6 +483,182 @@ TEST_F(Check, ARosterThatIsAPipeIsNoCheck)
     dir.remove("piped.txt"); // the look at what the check left would wait on it
 }
 
+// The lines of the report about league.dat, which come before any club's.
+std::string league_lines(const std::string& report)
+{
+    std::string lines;
+    for (const std::string& line : lines_of(report)) {
+        if (line.compare(0, 10, "league.dat") == 0)
+            lines += line;
+    }
+    return lines;
+}
+
+// league.dat as users write it: each mistake gets its line, and the run's
+// reading of the file stays as it is.
+TEST_F(Check, LeagueFilesAsUsersWriteThem)
+{
+    struct league_case {
+        const char* what;
+        std::string league;
+        int code;
+        std::string lines;
+        std::string summary;
+    } cases[] = {
+        {"no blanks around =", "Fit_ZELL=70\n", 0,
+         "league.dat:1: warning: line 'Fit_ZELL=70' is no entry: = must stand apart, with a "
+         "blank on each side; write 'Fit_ZELL = 70' [joined-sign]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"a key one edit away", "Fit_ZEL = 70\n", 0,
+         "league.dat:1: warning: key 'Fit_ZEL' is no setting, so this entry changes nothing; did "
+         "you mean 'Fit_ZELL'? [misspelt-setting]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"a value in words", "Fit_ZELL = seventy\n", 1,
+         "league.dat:1: error: Fit_ZELL 'seventy' does not begin with a number, so a run reads "
+         "it as 0; write the value in digits [setting-not-number]\n",
+         "1 error and 2 notes in 1 club\n"},
+        {"the marker spelt right", "Abbreviations:\nBench_Size = 3\nRIV = Riverside\n", 0,
+         "league.dat:1: warning: 'Abbreviations:' does not open the abbreviation section: only "
+         "'Abbrevations:', spelt so, does; the 2 entries below it are read as settings [near-marker]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"a key twice", "Fit_ZELL = 60\nTactic_7 = 0\nFit_ZELL = 70\n", 0,
+         "league.dat:3: warning: key 'Fit_ZELL' was given on line 1 too; the later entry wins, "
+         "so the one on line 1 changes nothing [key-twice]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"Prompt_To_Finish in the file", "Prompt_To_Finish = 0\n", 0,
+         "league.dat:1: warning: Prompt_To_Finish is read before league.dat is loaded, so this "
+         "entry changes nothing: only the environment sets it [early-setting]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"a bench past 11", "Bench_Size = 20\n", 0,
+         "league.dat:1: warning: Bench_Size 20 is brought to 11, as a run takes Bench_Size from "
+         "0 to 11 [setting-range]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"words after the value", "Tactic_7 = 1 # E allowed\n", 0,
+         "league.dat:1: note: the words after the value are ignored: '# E allowed'; the entry "
+         "is Tactic_7 = 1 [ignored-words]\n",
+         "4 notes in 1 club\n"},
+        {"letter case", "fit_zell = 70\n", 0,
+         e2e::windows_program()
+             ? "league.dat:1: warning: key 'fit_zell' sets Fit_ZELL here, where letter case does "
+               "not count in names, but not where it does; write 'Fit_ZELL'\n"
+             : "league.dat:1: warning: key 'fit_zell' is no setting (letter case counts), so "
+               "this entry changes nothing; did you mean 'Fit_ZELL'? [misspelt-setting]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"too few words, or a key of two", "Fit_ZELL =\n= 70\nFit ZELL = 70\n", 0,
+         "league.dat:1: warning: line 'Fit_ZELL =' is no entry: it has no value after =, so "
+         "'Fit_ZELL' is not set [no-value]\n"
+         "league.dat:2: warning: line '= 70' is no entry: it begins with =, so it has no key [misplaced-sign]\n"
+         "league.dat:3: warning: line 'Fit ZELL = 70' is no entry: its = is word 3, but an "
+         "entry is KEY = VALUE, with a key of one word [misplaced-sign]\n",
+         "3 warnings and 3 notes in 1 club\n"},
+        {"text after the number", "Fit_ZELL = 70%\n", 0,
+         "league.dat:1: warning: Fit_ZELL '70%' is read as 70: the text after the number is "
+         "ignored [setting-not-whole]\n",
+         "1 warning and 3 notes in 1 club\n"},
+        {"the example's file", riverside::example("league.dat"), 0, "", "3 notes in 1 club\n"},
+    };
+    for (const league_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("league.dat", c.league);
+        run_result r = check({"riverside"});
+        EXPECT_TRUE(ended(r, c.code, c.summary));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.lines), league_lines(r.out)));
+        // league.dat's lines come first.
+        EXPECT_EQ(r.out.compare(0, league_lines(r.out).size(), league_lines(r.out)), 0);
+    }
+
+    // Checked once a call, however many clubs.
+    dir.write("league.dat", "Fit_ZEL = 70\n");
+    dir.write("second.txt", riverside::example("riverside.txt"));
+    run_result r = check({"riverside", "second"});
+    EXPECT_TRUE(ended(r, 0, "1 warning and 6 notes in 2 clubs\n"));
+    EXPECT_TRUE(e2e::same_bytes(
+        expect_text("league.dat:1: warning: key 'Fit_ZEL' is no setting, so this entry changes "
+                    "nothing; did you mean 'Fit_ZELL'? [misspelt-setting]\n"),
+        league_lines(r.out)));
+
+    // The dialogue's wait is the real environment's alone.
+    dir.write("league.dat", "Prompt_To_Finish = 0\n");
+    e2e::run_options options;
+    options.program = "teamsheet-check";
+    options.input = "riverside\n";
+    r = dir.run(options);
+    EXPECT_TRUE(ended(r, 0, "1 warning and 3 notes in 1 club\n"));
+    EXPECT_TRUE(has_line(r.out, expect_text(name_prompt) + "league.dat:1: warning: "
+                                                           "Prompt_To_Finish is read before"));
+    EXPECT_EQ(r.out.substr(r.out.size() - expect_text(press_enter).size()),
+              expect_text(press_enter));
+}
+
+// A roster checked from the folder above its own, which holds a league.dat
+// the run does not read: the note says which file the run takes.
+TEST_F(Check, ALeagueFileBesideARosterOfAnotherFolder)
+{
+    dir.make_dir("league");
+    dir.write("league/ashford.txt", riverside::example("riverside.txt"));
+    dir.write("league/league.dat", "Fit_ZELL = 70\n");
+    dir.remove("league.dat");
+    const std::string note_start =
+        "league/ashford.txt: note: 'league/league.dat' beside the roster is not read: a run "
+        "takes league.dat of the working directory";
+    const std::string note_end =
+        ", and so does this check; run in 'league/' to take that one [league-beside]\n";
+    run_result r = check({"league/ashford"});
+    EXPECT_TRUE(ended(r, 0, "4 notes in 1 club\n"));
+    EXPECT_TRUE(has_line(r.out, expect_text(note_start + ", where there is none" + note_end)));
+    // The settings are the working directory's: Lane's Fit of 59 is below the
+    // default 60, not below league/league.dat's 70 alone.
+    EXPECT_TRUE(has_line(r.out, "league/ashford.txt:14: note: player 'Lane'", "Fit_ZELL 60"));
+
+    dir.write("league.dat", "Fit_ZELL = 60\n");
+    r = check({"league/ashford"});
+    EXPECT_TRUE(ended(r, 0, "4 notes in 1 club\n"));
+    EXPECT_TRUE(has_line(r.out, expect_text(note_start + note_end)));
+
+    // The working directory's own league.dat, by another name, is no other file.
+    r = check({"./riverside"});
+    EXPECT_TRUE(ended(r, 0, "3 notes in 1 club\n"));
+    EXPECT_EQ(r.out.find("beside the roster"), std::string::npos) << e2e::escaped(r.out);
+}
+
+// A league.dat that is a FIFO or a link to /dev/zero would hold the check
+// and the run forever: both pass it over at once, the check with an error.
+TEST_F(Check, ALeagueFileThatIsNoRegularFileNeverBlocks)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "FIFOs and /dev/zero are a POSIX matter";
+    const std::string league = dir.path() + "/league.dat";
+    const std::string finding =
+        "league.dat: error: league.dat is not a regular file, so a run passes it over as if "
+        "there were none: every setting comes from the environment or its default "
+        "[league-not-regular]\n";
+    dir.remove("league.dat");
+    run_result good = check({"riverside"});
+    for (const char* kind : {"a FIFO", "a link to /dev/zero"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(std::string(kind) == "a FIFO" ? mkfifo(league.c_str(), 0600)
+                                                : symlink("/dev/zero", league.c_str()),
+                  0);
+        // Run without check(), whose look at the folder would read the FIFO.
+        e2e::run_options options;
+        options.program = "teamsheet-check";
+        options.args = {"riverside"};
+        options.timeout_ms = 1000;
+        run_result r = dir.run(options);
+        EXPECT_TRUE(ended(r, 1, "1 error and 3 notes in 1 club\n"));
+        EXPECT_TRUE(e2e::same_bytes(finding + good.out, r.out));
+
+        options.program = "teamsheet";
+        options.args = {"riverside", "1"};
+        options.env = {"Prompt_To_Finish=0"};
+        r = dir.run(options);
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_EQ(r.out, "riversidesht.txt created successfully\n");
+        dir.remove("league.dat");
+        dir.remove("riversidesht.txt");
+    }
+}
+
 TEST_F(Check, AReportThatCannotBeWrittenFails)
 {
     dir.write("club.txt", header + "a short line\n");

@@ -24,9 +24,9 @@ int take_roster_name(const char* name, char* rostername);
 
 // The three settings a run reads after league.dat is loaded.
 struct run_settings {
-    int32_t fit_min;   // Fit_ZELL, 60 when absent
-    int32_t tactic_7;  // Tactic_7, 0 when absent
-    int32_t num_bench; // Bench_Size, 5 when absent, brought into 0..11
+    int32_t fit_min;   // Fit_ZELL
+    int32_t tactic_7;  // Tactic_7
+    int32_t num_bench; // Bench_Size, brought into its range
 };
 
 // Reads Fit_ZELL, Tactic_7 and Bench_Size from the environment as the run
@@ -34,8 +34,10 @@ struct run_settings {
 run_settings read_run_settings();
 
 struct check_settings;
+struct league_notes;
 
 // Takes the three settings as the run does: the environment, then league.dat
-// of the working directory loaded over it, and where each came from. The
-// entries stay in this process's environment, as they do in a run's.
-check_settings take_run_settings();
+// of the working directory loaded over it, and where each came from; with
+// `notes`, the loader's notes of that load. The entries stay in this
+// process's environment, as they do in a run's.
+check_settings take_run_settings(league_notes* notes = nullptr);

@@ -232,8 +232,20 @@ int check_club(const char* name, const check_settings& settings)
     if (!read)
         return cannot("cannot read", roster_name, error);
     the_tally.clubs++;
+    check_league_beside(rostername, &findings);
     int status = report(rostername, roster_name, findings);
     return worse(status, check_club_sheet(sheet_name, rostername, facts, settings));
+}
+
+// The settings as a run takes them, and league.dat's findings of that load,
+// once a call, before any club's. Gives status_errors when one is an error.
+int take_checked_settings(check_settings* settings)
+{
+    league_notes notes;
+    *settings = take_run_settings(&notes);
+    finding_list findings;
+    check_league_file(notes, &findings);
+    return report(nullptr, "league.dat", findings);
 }
 
 // Started without arguments, from a double-click as often as not: one name
@@ -241,7 +253,7 @@ int check_club(const char* name, const check_settings& settings)
 int run_dialogue()
 {
     // Read before league.dat is loaded, as teamsheet reads it.
-    int32_t wait = read_setting("Prompt_To_Finish", 1);
+    int32_t wait = read_run_setting(setting_id::prompt);
     std::fputs(name_prompt, stdout);
     std::fflush(stdout);
     char word[filename_size];
@@ -258,10 +270,13 @@ int run_dialogue()
         c = std::getchar();
 
     int status = status_unchecked;
-    if (too_long)
+    if (too_long) {
         say("the roster name is longer than 197 characters");
-    else
-        status = check_club(word, take_run_settings());
+    } else {
+        check_settings settings{};
+        status = take_checked_settings(&settings);
+        status = worse(status, check_club(word, settings));
+    }
     print_summary();
     if (wait != 0)
         wait_for_enter();
@@ -448,8 +463,8 @@ int list_rosters(const char* folder, std::vector<std::string>* rosters)
 
 int check_named_clubs(const std::vector<const char*>& names)
 {
-    const check_settings settings = take_run_settings();
-    int status = status_clean;
+    check_settings settings{};
+    int status = take_checked_settings(&settings);
     for (const char* name : names)
         status = worse(status, check_club(name, settings));
     return status;

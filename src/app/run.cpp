@@ -318,7 +318,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     std::snprintf(filename, sizeof filename, "%s.txt", rostername);
 
     // Read before league.dat is loaded: only the real environment sets it.
-    prompt_to_finish = read_setting("Prompt_To_Finish", 1);
+    prompt_to_finish = read_run_setting(setting_id::prompt);
 
     roster_file = open_roster();
     char roster_file_name[filename_size];

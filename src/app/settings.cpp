@@ -27,10 +27,9 @@ int take_roster_name(const char* name, char* rostername)
 run_settings read_run_settings()
 {
     run_settings settings{};
-    settings.fit_min = read_setting("Fit_ZELL", 60);
-    settings.tactic_7 = read_setting("Tactic_7", 0);
-    int32_t bench = read_setting("Bench_Size", 5);
-    settings.num_bench = bench < 0 ? 0 : bench > 11 ? 11 : bench;
+    settings.fit_min = read_run_setting(setting_id::fit_zell);
+    settings.tactic_7 = read_run_setting(setting_id::tactic_seven);
+    settings.num_bench = read_run_setting(setting_id::bench_size);
     return settings;
 }
 
@@ -50,25 +49,32 @@ variable_copy copy_variable(const char* name)
     return {true, std::string(value)};
 }
 
-const char* const setting_names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
-constexpr int num_settings = 3;
+// The settings a run reads after league.dat, in the order of check_settings.
+constexpr setting_id league_set[] = {setting_id::fit_zell, setting_id::tactic_seven,
+                                     setting_id::bench_size};
+constexpr int num_league_set = 3;
+
+const char* name_of(int i)
+{
+    return setting_of(league_set[i]).name;
+}
 
 // Loads league.dat with the three settings taken out of the environment, so
 // that what it sets is known whatever the environment held; the environment's
 // values of the rest are put back, and the run's values stand as a run has them.
-void load_league_alone(bool* from_league)
+void load_league_alone(bool* from_league, league_notes* notes)
 {
-    variable_copy before[num_settings];
-    for (int i = 0; i < num_settings; i++) {
-        before[i] = copy_variable(setting_names[i]);
-        remove_environment(setting_names[i]);
+    variable_copy before[num_league_set];
+    for (int i = 0; i < num_league_set; i++) {
+        before[i] = copy_variable(name_of(i));
+        remove_environment(name_of(i));
     }
-    load_league_settings();
-    for (int i = 0; i < num_settings; i++) {
-        from_league[i] = std::getenv(setting_names[i]) != nullptr;
+    load_league_settings(notes);
+    for (int i = 0; i < num_league_set; i++) {
+        from_league[i] = std::getenv(name_of(i)) != nullptr;
         if (from_league[i] || !before[i].present)
             continue;
-        std::string entry = std::string(setting_names[i]) + "=" + before[i].text;
+        std::string entry = std::string(name_of(i)) + "=" + before[i].text;
         put_environment(entry.c_str());
     }
 }
@@ -82,14 +88,14 @@ setting_source source_of(const char* name, bool from_league)
 
 } // namespace
 
-check_settings take_run_settings()
+check_settings take_run_settings(league_notes* notes)
 {
-    bool from_league[num_settings];
-    load_league_alone(from_league);
+    bool from_league[num_league_set];
+    load_league_alone(from_league, notes);
     const run_settings run = read_run_settings();
     check_settings settings{};
-    settings.fit_zell = {run.fit_min, source_of(setting_names[0], from_league[0])};
-    settings.tactic_7 = {run.tactic_7, source_of(setting_names[1], from_league[1])};
-    settings.bench_size = {run.num_bench, source_of(setting_names[2], from_league[2])};
+    settings.fit_zell = {run.fit_min, source_of(name_of(0), from_league[0])};
+    settings.tactic_7 = {run.tactic_7, source_of(name_of(1), from_league[1])};
+    settings.bench_size = {run.num_bench, source_of(name_of(2), from_league[2])};
     return settings;
 }

@@ -108,6 +108,10 @@ int32_t to_int32_form(const char* text, std::size_t length, number_form* form);
 // back to it, as a roster file can; nullptr when none could be made.
 std::FILE* open_byte_stream(const char* bytes, std::size_t size);
 
+// 1 when to_int32 finds digits in the text, after white space and a sign;
+// 0 when it reads the text as 0 for want of them.
+int has_leading_number(const char* text);
+
 // The value of the environment variable `name` converted, or `fallback` when
 // the variable is absent.
 int32_t read_setting(const char* name, int32_t fallback);
@@ -118,6 +122,14 @@ void remove_environment(const char* name);
 // Puts NAME=VALUE into the process environment, copying the text and
 // replacing an existing variable of that name; gives 1 on success, else 0.
 int put_environment(const char* entry);
+
+// 1 where the environment matches names regardless of letter case (Windows),
+// so that "fit_zell" and "Fit_ZELL" are one variable; 0 elsewhere.
+int environment_ignores_case();
+
+// The length of the folder part of the file name `name`, up to and with its
+// last separator ('/', and '\\' on Windows); 0 when it has none.
+std::size_t folder_part_length(const char* name);
 
 // Opens the file `name` for reading when it is a regular file. The open
 // never waits (a FIFO without a writer, a device), and nothing is read of a

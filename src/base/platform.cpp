@@ -1,8 +1,9 @@
 // What the programs need of the operating system beyond standard C++: putting
 // an environment entry, opening a regular file without waiting on anything
 // else, publishing a finished file in one step in place of another and with
-// what the other was, telling whether two streams are one file, the clock,
-// whether a stream is a terminal that shows colours, and the files of a folder.
+// what the other was, telling whether two streams are one file, the folder
+// part of a file name, the clock, whether a stream is a terminal that shows
+// colours, and the files of a folder.
 // The only place where Windows and POSIX systems are told apart.
 #include "base/base.h"
 
@@ -95,6 +96,8 @@ bool replaceable(const char* name)
 {
     return !is_folder(name);
 }
+
+constexpr bool names_ignore_case = true;
 
 bool is_separator(char c)
 {
@@ -251,6 +254,8 @@ bool replaceable(const char* name)
     struct stat info {};
     return stat(name, &info) != 0 || S_ISREG(info.st_mode);
 }
+
+constexpr bool names_ignore_case = false;
 
 bool is_separator(char c)
 {
@@ -489,6 +494,21 @@ bool make_temp_name(const char* target, long pid, int attempt, std::size_t longe
 }
 
 } // namespace
+
+int environment_ignores_case()
+{
+    return names_ignore_case ? 1 : 0;
+}
+
+std::size_t folder_part_length(const char* name)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; name[i] != '\0'; i++) {
+        if (is_separator(name[i]))
+            length = i + 1;
+    }
+    return length;
+}
 
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size)
 {

@@ -69,6 +69,14 @@ int32_t to_int32(const char* text)
     return convert(text, &end, &saturated);
 }
 
+int has_leading_number(const char* text)
+{
+    const char* end = nullptr;
+    bool saturated = false;
+    convert(text, &end, &saturated);
+    return end != text ? 1 : 0;
+}
+
 int32_t to_int32_form(const char* text, std::size_t length, number_form* form)
 {
     const char* end = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/base.h"
+#include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
 
@@ -82,7 +83,24 @@ enum class data_effect { keeps, drops };
     X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes") \
     X(late_line, "late-line", warning, keeps, "a line after the orders that is no order a run writes") \
     X(more_late_warnings, "more-late-warnings", warning, keeps, "how many more lines after the orders have warnings") \
-    X(more_late_errors, "more-late-errors", error, keeps, "how many more lines after the orders have findings, an error among them")
+    X(more_late_errors, "more-late-errors", error, keeps, "how many more lines after the orders have findings, an error among them") \
+    /* league.dat */ \
+    X(league_not_regular, "league-not-regular", error, drops, "league.dat is not a regular file, which a run passes over as if there were none") \
+    X(league_unreadable, "league-unreadable", error, drops, "league.dat cannot be opened or read, which a run passes over, or a read error ends it early") \
+    X(joined_sign, "joined-sign", warning, drops, "a line whose = is joined to the key or the value, which is no entry") \
+    X(misplaced_sign, "misplaced-sign", warning, drops, "a line whose lone = is not its second word, which is no entry") \
+    X(no_value, "no-value", warning, drops, "a line of a key and = with no value, which is no entry") \
+    X(key_holds_sign, "key-holds-sign", warning, drops, "a key holding =, whose entry the loader passes over") \
+    X(over_limit, "over-limit", warning, drops, "a line over 499 characters, a word over 99 or an entry over 199, which is not put") \
+    X(ignored_words, "ignored-words", note, keeps, "an entry's words after its value, which the format ignores") \
+    X(key_twice, "key-twice", warning, drops, "a key given twice, of which the later entry wins") \
+    X(misspelt_setting, "misspelt-setting", warning, drops, "a key one edit or letter case away from the name of a setting, which sets no setting") \
+    X(early_setting, "early-setting", warning, drops, "a setting that a run reads before it loads league.dat, which the file never sets") \
+    X(setting_not_number, "setting-not-number", error, drops, "a setting's value that does not begin with a number, which a run reads as 0") \
+    X(setting_not_whole, "setting-not-whole", warning, drops, "a setting's value with text after its number, or beyond the 32-bit range, which a run reads as the number alone") \
+    X(setting_range, "setting-range", warning, drops, "a setting's value that a run brings into its range, such as Bench_Size into 0 to 11") \
+    X(near_marker, "near-marker", warning, drops, "a first word close to Abbrevations:, which opens no abbreviation section") \
+    X(league_beside, "league-beside", note, keeps, "a league.dat beside a roster in another folder, which a run in the working directory does not read")
 // clang-format on
 
 enum class finding_kind {
@@ -169,6 +187,16 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players, rost
 void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
                        finding_list* findings);
 
+// Appends in file order the findings of what the league file loader noted
+// as it loaded league.dat (`notes`): lines it passed over, entries that set
+// no setting or set one otherwise than written, and a file it did not read.
+void check_league_file(const league_notes& notes, finding_list* findings);
+
+// Appends a note when the roster `rostername` lies in another folder that
+// holds a league.dat of its own, which a run in the working directory does
+// not read: which file the run takes.
+void check_league_beside(const char* rostername, finding_list* findings);
+
 // Checks the team sheet text on `sheet` against the roster's facts and the
 // settings; `rostername` is the first line a run writes. Appends the
 // findings in file order. Gives 0 when the stream could not be read, 1
@@ -198,7 +226,8 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
                    finding_level level, bool colour = false);
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f);
 
-// Writes `f` as one JSON object on one line, with the members club, file,
+// Writes `f` as one JSON object on one line, with the members club (null
+// for nullptr, league.dat's findings), file,
 // line (null for line 0), level, name and message, in that order. Every
 // text is written as valid UTF-8: control characters, C1 controls and the
 // bidirectional controls as JSON's escapes of four hex digits, each byte

@@ -173,7 +173,10 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
 void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f)
 {
     std::fputs("{\"club\":", out);
-    put_json_string(out, club);
+    if (club != nullptr)
+        put_json_string(out, club);
+    else
+        std::fputs("null", out); // league.dat belongs to no club
     std::fputs(",\"file\":", out);
     put_json_string(out, file_name);
     if (f.line > 0)

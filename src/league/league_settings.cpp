@@ -1,0 +1,49 @@
+// The settings a run reads from the environment: their names, their values
+// when absent and the ranges the run brings them into. The run, its dialogue
+// and the checker all read them here.
+#include "league/league.h"
+
+#include <cstring>
+
+#include "base/base.h"
+
+// clang-format off
+const setting_info setting_table[] = {
+    // Read before league.dat is loaded, so that only the real environment
+    // decides whether a run waits for Enter.
+    {"Prompt_To_Finish", 1, INT32_MIN, INT32_MAX, false},
+    {"Fit_ZELL",        60, INT32_MIN, INT32_MAX, true},
+    {"Tactic_7",         0, INT32_MIN, INT32_MAX, true},
+    // The league's bench, of 0 to 11 players.
+    {"Bench_Size",       5, 0,         11,        true},
+};
+// clang-format on
+
+static_assert(sizeof setting_table / sizeof setting_table[0] == num_settings,
+              "a row for every setting");
+
+const setting_info& setting_of(setting_id id)
+{
+    return setting_table[static_cast<int>(id)];
+}
+
+int32_t bring_into_range(setting_id id, int32_t value)
+{
+    const setting_info& info = setting_of(id);
+    if (value < info.lowest)
+        return info.lowest;
+    return value > info.highest ? info.highest : value;
+}
+
+int32_t read_run_setting(setting_id id)
+{
+    const setting_info& info = setting_of(id);
+    return bring_into_range(id, read_setting(info.name, info.fallback));
+}
+
+int names_variable(const char* key, const char* name)
+{
+    if (environment_ignores_case())
+        return same_ignoring_case(key, name);
+    return std::strcmp(key, name) == 0 ? 1 : 0;
+}
