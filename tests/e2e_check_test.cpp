@@ -659,6 +659,29 @@ TEST_F(Check, ALeagueFileThatIsNoRegularFileNeverBlocks)
     }
 }
 
+// A file name holds what its maker put there: no byte of it reaches the
+// console raw, in a finding's FILE: or in a message.
+TEST_F(Check, FileNamesWithControlBytesAreShownEscaped)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "Windows file names hold no control characters";
+    const std::string name = "e\x1b]0;title\x07vil";
+    dir.write(name + ".txt", edited_example([](int n, const std::string& line) {
+                  return (n == 5 ? line.substr(0, 20) : line) + "\n";
+              }));
+    run_result r = check({name, name + "x"});
+    EXPECT_EQ(r.exit_code, 2);
+    for (const std::string* text : {&r.out, &r.err}) {
+        for (char c : *text) {
+            EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20)
+                << "a raw control byte in \"" << e2e::escaped(*text) << "\"";
+        }
+    }
+    EXPECT_TRUE(
+        has_line(r.out, "e\\x1B]0;title\\x07vil.txt:5: warning: the line beginning 'Cole'"));
+    EXPECT_TRUE(has_line(r.err, "teamsheet-check: cannot open e\\x1B]0;title\\x07vilx.txt: "));
+}
+
 TEST_F(Check, AReportThatCannotBeWrittenFails)
 {
     dir.write("club.txt", header + "a short line\n");

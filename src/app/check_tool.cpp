@@ -69,7 +69,7 @@ void say(const char* text)
 int cannot(const char* what, const char* file_name, int error)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name,
+    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, shown_name(file_name).c_str(),
                  std::strerror(error != 0 ? error : EIO));
     return status_unchecked;
 }
@@ -80,14 +80,15 @@ int cannot(const char* what, const char* file_name, int error)
 int not_a_file(const char* file_name)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program, file_name);
+    std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program,
+                 shown_name(file_name).c_str());
     return status_unchecked;
 }
 
 int fail_usage(const char* text, const char* argument)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s%s\n", program, text, argument);
+    std::fprintf(stderr, "%s: %s%s\n", program, text, shown_name(argument).c_str());
     std::fputs(usage, stderr);
     return status_unchecked;
 }
@@ -297,7 +298,8 @@ const char* value_of(const char* argument, const char* option)
 int fail_value(const char* option, const char* takes, const char* value)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s takes %s, not '%s'\n", program, option, takes, value);
+    std::fprintf(stderr, "%s: %s takes %s, not '%s'\n", program, option, takes,
+                 shown_name(value).c_str());
     std::fputs(usage, stderr);
     return status_unchecked;
 }
@@ -314,7 +316,8 @@ int take_ignored(const char* list)
         if (!kind_named(item, length, &kind)) {
             std::string name(item, length);
             std::fflush(stdout);
-            std::fprintf(stderr, "%s: no finding is named '%s'\n", program, name.c_str());
+            std::fprintf(stderr, "%s: no finding is named '%s'\n", program,
+                         shown_name(name.c_str()).c_str());
             std::fputs(usage, stderr);
             return status_unchecked;
         }
@@ -457,7 +460,7 @@ int list_rosters(const char* folder, std::vector<std::string>* rosters)
         return -1;
     std::fflush(stdout);
     std::fprintf(stderr, "%s: no roster in %s\n", program,
-                 folder != nullptr ? folder : "the working directory");
+                 folder != nullptr ? shown_name(folder).c_str() : "the working directory");
     return status_unchecked;
 }
 

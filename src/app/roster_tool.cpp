@@ -58,7 +58,7 @@ int fail_usage()
 // input/output error rather than for "no error".
 int fail_errno(const char* what, const char* file_name, int error)
 {
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, file_name,
+    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, shown_name(file_name).c_str(),
                  std::strerror(error != 0 ? error : EIO));
     return 1;
 }
@@ -101,7 +101,8 @@ int take_command_line(int argc, char** argv, command_line* command)
         if (argument[0] == '-' && argument[1] != '\0') {
             if (std::strcmp(argument, "--help") != 0 && std::strcmp(argument, "-h") != 0 &&
                 std::strcmp(argument, "--version") != 0)
-                std::fprintf(stderr, "%s: unknown option %s\n", program, argument);
+                std::fprintf(stderr, "%s: unknown option %s\n", program,
+                             shown_name(argument).c_str());
             return 0;
         }
         if (command->name != nullptr)
@@ -192,7 +193,7 @@ int read_checked_roster(std::FILE* roster, const char* filename,
     // A tidied copy without them would lose players silently.
     if (notes.rows_past_limit > 0) {
         std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
-                     filename, most_players);
+                     shown_name(filename).c_str(), most_players);
         return -1;
     }
     *losses += warn_of_layout_losses(filename, num_players);
@@ -272,7 +273,8 @@ int refuse_losses(const command_line& command, const char* filename, int losses)
 {
     std::fprintf(
         stderr, "%s: %s is left as it is: writing it would lose %d %s of %s, named above; %s\n",
-        program, command.output, losses, losses == 1 ? "value or row" : "values or rows", filename,
+        program, shown_name(command.output).c_str(), losses,
+        losses == 1 ? "value or row" : "values or rows", shown_name(filename).c_str(),
         command.fix ? "--force writes anyway" : "--fix may repair them, or --force writes anyway");
     return 1;
 }
@@ -282,7 +284,8 @@ int refuse_losses(const command_line& command, const char* filename, int losses)
 // of a device or a folder would destroy it.
 int fail_not_regular(const char* what, const char* file_name)
 {
-    std::fprintf(stderr, "%s: %s %s: it is not a regular file\n", program, what, file_name);
+    std::fprintf(stderr, "%s: %s %s: it is not a regular file\n", program, what,
+                 shown_name(file_name).c_str());
     return 1;
 }
 
@@ -422,7 +425,7 @@ int run_command(const command_line& command)
         // An empty roster written over a file would only destroy it.
         if (tidied.num_players == 0) {
             std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program,
-                         filename, command.output);
+                         shown_name(filename).c_str(), shown_name(command.output).c_str());
             return 1;
         }
         return write_roster_file(command.output, tidied.num_players);

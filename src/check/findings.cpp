@@ -154,7 +154,8 @@ void put_json_string(std::FILE* out, const char* text)
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f,
                    finding_level level, bool colour)
 {
-    std::fprintf(out, "%s%s:", prefix, file_name);
+    // A file name holds what its maker put there, control bytes too.
+    std::fprintf(out, "%s%s:", prefix, shown_name(file_name).c_str());
     if (f.line > 0)
         std::fprintf(out, "%" PRId64 ":", f.line);
     if (colour)
