@@ -9,7 +9,7 @@ rem FIRST_SEED (0 to 2000000000; by default a random one) for the first club
 rem and one more for each next, so that clubs of the same roster get
 rem different draws; the seed of each club is shown, and
 rem "teamsheet --seed SEED NAME OPTION" makes that sheet again. One
-rem teamsheet-check call then checks every roster with the sheet just
+rem teamsheet-check --all call then checks every roster with the sheet just
 rem written. The last line counts the sheets written and the clubs with
 rem errors; the exit code is 1 when any club has one or could not be
 rem checked, else 0. Unless Prompt_To_Finish is 0 it waits for a key at the
@@ -23,7 +23,8 @@ set "wait=%Prompt_To_Finish%"
 rem No run waits for Enter.
 set "Prompt_To_Finish=0"
 
-rem The rosters: every NAME.txt but the team sheets, NAMEsht.txt.
+rem The rosters: every NAME.txt but the team sheets, NAMEsht.txt, and the
+rem download's documents, as teamsheet-check --all takes them.
 set "clubs="
 for %%f in (*.txt) do call :take_club "%%~nf"
 
@@ -32,7 +33,7 @@ for %%c in (%clubs%) do call :write_sheet %%c
 
 if not defined TEMP set "TEMP=."
 set "report=%TEMP%\teamsheet-league-%RANDOM%.tmp"
-teamsheet-check %clubs% <nul >"%report%"
+teamsheet-check --all <nul >"%report%"
 set checked=%errorlevel%
 type "%report%"
 
@@ -58,6 +59,9 @@ endlocal & exit /b %status%
 :take_club
 set "name=%~1"
 if /i "%name:~-3%"=="sht" goto :eof
+if /i "%name%"=="README" goto :eof
+if /i "%name%"=="NEWS" goto :eof
+if /i "%name%"=="LICENSE" goto :eof
 set clubs=%clubs% "%name%"
 goto :eof
 

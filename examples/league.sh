@@ -8,8 +8,8 @@
 # second) for the first club in name order and one more for each next, so
 # that clubs of the same roster get different draws; the seed of each club
 # is printed, and `teamsheet --seed SEED NAME OPTION` makes that sheet again.
-# One teamsheet-check call then checks every roster with the sheet just
-# written. The last line counts the sheets written and the clubs with
+# One teamsheet-check --all call then checks every roster with the sheet
+# just written. The last line counts the sheets written and the clubs with
 # errors; the exit status is 1 when any club has one or could not be
 # checked, else 0.
 option=${1:-2}
@@ -21,6 +21,7 @@ for roster in *.txt; do
   case $roster in
     '*.txt') continue ;;  # no roster at all
     *sht.txt) continue ;; # a team sheet, not a roster
+    README.txt | NEWS.txt | LICENSE.txt) continue ;; # the download's documents
   esac
   set -- "$@" "${roster%.txt}"
 done
@@ -35,7 +36,7 @@ for club in "$@"; do
   seed=$(((seed + 1) % 4294967296))
 done
 
-report=$(teamsheet-check "$@" </dev/null)
+report=$(teamsheet-check --all </dev/null)
 checked=$?
 [ -n "$report" ] && printf '%s\n' "$report"
 

@@ -99,6 +99,27 @@ bool replaceable(const char* name)
 
 constexpr bool names_ignore_case = true;
 
+// The C runtime's tmpfile puts its file in the root folder of the drive,
+// where a user may not write; the user's own folder for temporary files is
+// the place. The file goes when it is closed.
+std::FILE* scratch_file()
+{
+    char folder[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    char name[MAX_PATH + 1];
+    if (length == 0 || length > MAX_PATH || GetTempFileNameA(folder, "tsh", 0, name) == 0)
+        return std::tmpfile();
+    int fd = _open(name, _O_RDWR | _O_BINARY | _O_TRUNC | _O_TEMPORARY | _O_SHORT_LIVED);
+    if (fd < 0) {
+        DeleteFileA(name);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "w+b");
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
 bool is_separator(char c)
 {
     return c == '/' || c == '\\';
@@ -256,6 +277,11 @@ bool replaceable(const char* name)
 }
 
 constexpr bool names_ignore_case = false;
+
+std::FILE* scratch_file()
+{
+    return std::tmpfile();
+}
 
 bool is_separator(char c)
 {
@@ -433,6 +459,22 @@ int put_environment(const char* entry)
     std::memcpy(name, entry, length);
     name[length] = '\0';
     return set_variable(name, sign + 1) ? 1 : 0;
+}
+
+// A temporary file rather than a stream in memory: every C runtime has one,
+// and it reads exactly like the roster file it stands for.
+std::FILE* open_byte_stream(const char* bytes, std::size_t size)
+{
+    std::FILE* stream = scratch_file();
+    if (stream == nullptr)
+        return nullptr;
+    bool written = size == 0 || std::fwrite(bytes, 1, size, stream) == size;
+    if (!written || std::fflush(stream) != 0) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    std::rewind(stream);
+    return stream;
 }
 
 void read_as_bytes(std::FILE* stream)

@@ -1,6 +1,5 @@
 // Bounded text handling shared by the readers of rosters, league.dat and
-// sheets: a terminating copy, line readers that never cut a line in two and
-// a stream over bytes in memory.
+// sheets: a terminating copy and line readers that never cut a line in two.
 #include "base/base.h"
 
 #include <cstring>
@@ -168,22 +167,6 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
     if (s.last_char == '\r')
         line->length--;
     return 1;
-}
-
-// A temporary file rather than a stream in memory: every C runtime has one,
-// and it reads exactly like the roster file it stands for.
-std::FILE* open_byte_stream(const char* bytes, std::size_t size)
-{
-    std::FILE* stream = std::tmpfile();
-    if (stream == nullptr)
-        return nullptr;
-    bool written = size == 0 || std::fwrite(bytes, 1, size, stream) == size;
-    if (!written || std::fflush(stream) != 0) {
-        std::fclose(stream);
-        return nullptr;
-    }
-    std::rewind(stream);
-    return stream;
 }
 
 int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_line* line)
