@@ -540,7 +540,7 @@ TEST_F(Check, LeagueFilesAsUsersWriteThem)
         {"letter case", "fit_zell = 70\n", 0,
          e2e::windows_program()
              ? "league.dat:1: warning: key 'fit_zell' sets Fit_ZELL here, where letter case does "
-               "not count in names, but not where it does; write 'Fit_ZELL'\n"
+               "not count in names, but not where it does; write 'Fit_ZELL' [misspelt-setting]\n"
              : "league.dat:1: warning: key 'fit_zell' is no setting (letter case counts), so "
                "this entry changes nothing; did you mean 'Fit_ZELL'? [misspelt-setting]\n",
          "1 warning and 3 notes in 1 club\n"},
