@@ -2,6 +2,7 @@
 // programs use: the companions' roster names and the run's settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The whole team sheet run for the command line of `main`. `read_clock`
@@ -21,6 +22,13 @@ int run_check_tool(int argc, char** argv);
 // rostername_size bytes), without a trailing ".txt". Gives 0 when it is
 // longer than max_roster_name, 1 otherwise.
 int take_roster_name(const char* name, char* rostername);
+
+// The companions' dialogue, for a double-click: asks for a roster name as
+// teamsheet does and reads one word into `word` of `size` bytes. The rest of
+// its line is dropped, so that a later wait for Enter waits for a key of its
+// own. Gives 0 when the input ended before a word; sets `too_long` when the
+// word did not fit.
+int ask_roster_name(char* word, std::size_t size, bool* too_long);
 
 // The three settings a run reads after league.dat is loaded.
 struct run_settings {

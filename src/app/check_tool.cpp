@@ -43,8 +43,6 @@ constexpr char help_details[] =
     "could not be made (2 wins over 1).\n"
     "The manual page teamsheet-check(1) describes the findings.\n";
 
-constexpr char name_prompt[] = "Enter the roster name (without the .txt extension) --> ";
-
 constexpr int status_clean = 0;
 constexpr int status_errors = 1;
 constexpr int status_unchecked = 2;
@@ -255,20 +253,12 @@ int run_dialogue()
 {
     // Read before league.dat is loaded, as teamsheet reads it.
     int32_t wait = read_run_setting(setting_id::prompt);
-    std::fputs(name_prompt, stdout);
-    std::fflush(stdout);
     char word[filename_size];
     bool too_long = false;
-    bool found = false;
-    int c = read_word(word, sizeof word, &too_long, &found);
-    if (!found) {
+    if (!ask_roster_name(word, sizeof word, &too_long)) {
         say("no roster name was entered");
         return status_unchecked;
     }
-    // The wait below is for a key pressed after the report, not for the
-    // rest of the line that held the name.
-    while (c != EOF && c != '\n')
-        c = std::getchar();
 
     int status = status_unchecked;
     if (too_long) {

@@ -14,6 +14,7 @@
 
 #include "base/base.h"
 #include "check/check.h"
+#include "league/league.h"
 #include "roster/roster.h"
 
 namespace {
@@ -33,7 +34,6 @@ constexpr char usage[] =
     "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
 
 constexpr char program[] = "teamsheet-roster";
-constexpr char name_prompt[] = "Enter the roster name (without the .txt extension) --> ";
 constexpr char prefix[] = "teamsheet-roster: ";
 
 // Players the table holds beside the empty record 0: one more than a run
@@ -475,21 +475,13 @@ int tidy_in_place(const char* name)
 int run_dialogue()
 {
     // Read before league.dat is loaded, as teamsheet reads it.
-    int32_t wait = read_setting("Prompt_To_Finish", 1);
-    std::fputs(name_prompt, stdout);
-    std::fflush(stdout);
+    int32_t wait = read_run_setting(setting_id::prompt);
     char word[filename_size];
     bool too_long = false;
-    bool found = false;
-    int c = read_word(word, sizeof word, &too_long, &found);
     int status = 1;
-    if (!found) {
+    if (!ask_roster_name(word, sizeof word, &too_long)) {
         std::fprintf(stderr, "%s: no roster name was entered\n", program);
     } else {
-        // The wait below is for a key pressed after the report, not for
-        // the rest of the line that held the name.
-        while (c != EOF && c != '\n')
-            c = std::getchar();
         if (too_long)
             std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
                          max_roster_name);

@@ -24,6 +24,17 @@ int take_roster_name(const char* name, char* rostername)
     return 1;
 }
 
+int ask_roster_name(char* word, std::size_t size, bool* too_long)
+{
+    std::fputs("Enter the roster name (without the .txt extension) --> ", stdout);
+    std::fflush(stdout);
+    bool found = false;
+    int c = read_word(word, size, too_long, &found);
+    while (c != EOF && c != '\n')
+        c = std::getchar();
+    return found ? 1 : 0;
+}
+
 run_settings read_run_settings()
 {
     run_settings settings{};

@@ -51,6 +51,12 @@ int copy_text(char* dst, std::size_t size, const char* src);
 // size - 1 when the field has none.
 std::size_t field_length(const char* field, std::size_t size);
 
+// The length of the UTF-8 character at `text` of `left` bytes, 1 to 4, and
+// its code point in `code`; 0 when the bytes there are no character (a
+// stray continuation byte, an overlong form, a surrogate, past U+10FFFF or
+// cut short).
+int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code);
+
 // 1 when the texts are equal but for the letter case of A to Z, else 0.
 int same_ignoring_case(const char* a, const char* b);
 

@@ -26,6 +26,32 @@ std::size_t field_length(const char* field, std::size_t size)
     return end ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : size - 1;
 }
 
+int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code)
+{
+    unsigned char lead = text[0];
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    int length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                 : lead >= 0xe0 && lead <= 0xef ? 3
+                 : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                : 0;
+    if (length == 0 || left < static_cast<std::size_t>(length))
+        return 0;
+    uint32_t value = lead & (0x7fu >> length);
+    for (int i = 1; i < length; i++) {
+        if ((text[i] & 0xc0) != 0x80)
+            return 0;
+        value = value << 6 | (text[i] & 0x3fu);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return 0;
+    *code = value;
+    return length;
+}
+
 namespace {
 
 char folded(char c)

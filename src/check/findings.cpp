@@ -77,36 +77,6 @@ void put_one_line(std::FILE* out, const std::string& text)
     }
 }
 
-// The length of the UTF-8 character at `text` of `left` bytes, 1 to 4, and
-// its code point in `code`; 0 when the bytes there are no character (a
-// stray continuation byte, an overlong form, a surrogate, past U+10FFFF or
-// cut short).
-int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code)
-{
-    unsigned char lead = text[0];
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    int length = lead >= 0xc2 && lead <= 0xdf   ? 2
-                 : lead >= 0xe0 && lead <= 0xef ? 3
-                 : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                : 0;
-    if (length == 0 || left < static_cast<std::size_t>(length))
-        return 0;
-    uint32_t value = lead & (0x7fu >> length);
-    for (int i = 1; i < length; i++) {
-        if ((text[i] & 0xc0) != 0x80)
-            return 0;
-        value = value << 6 | (text[i] & 0x3fu);
-    }
-    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
-        return 0;
-    *code = value;
-    return length;
-}
-
 // Characters a terminal or a viewer may act on rather than show: C0 and C1
 // controls, DEL, the line and paragraph separators and the bidirectional
 // embeddings, overrides and isolates.

@@ -7,28 +7,6 @@
 
 namespace {
 
-// The length of the UTF-8 sequence that starts at `text[0]`, with its code
-// point in `*code`, or 0 when the bytes are no valid UTF-8 there.
-int utf8_sequence(const unsigned char* text, int64_t left, uint32_t* code)
-{
-    const unsigned char lead = text[0];
-    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || left < length)
-        return 0;
-    uint32_t value = lead & (0x7Fu >> length);
-    for (int i = 1; i < length; i++) {
-        if ((text[i] & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (text[i] & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
-    static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-        return 0;
-    *code = value;
-    return length;
-}
-
 // What a report calls a character that a console would not show as it is,
 // or nullptr for one it shows: Unicode spaces look like blanks, controls are
 // obeyed, and some characters show nothing at all.
@@ -64,7 +42,7 @@ int append_shown(std::string& out, const unsigned char* text, int64_t left)
         return 1;
     }
     uint32_t code = 0;
-    int length = c >= 0x80 ? utf8_sequence(text, left, &code) : 0;
+    int length = c >= 0x80 ? utf8_character(text, static_cast<std::size_t>(left), &code) : 0;
     if (length == 0) {
         char escaped[5];
         std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
