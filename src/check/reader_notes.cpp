@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "selection/selection.h"
+
 namespace {
 
 constexpr int most_short_rows = 3; // findings of short rows before one that counts the rest
@@ -111,7 +113,8 @@ void judge_header(const roster_notes& notes, finding_list* findings)
     if (!names_column(notes, name_column())) {
         add(findings, finding_kind::no_name_column, 1,
             "no column is named 'Name' (letter case counts), so the team sheet would name nobody "
-            "and its 16 slots would stay empty");
+            "and its " +
+                number(num_team_slots) + " slots would stay empty");
     }
     bool has_skill = false;
     for (const char* skill : {"St", "Tk", "Ps", "Sh"})
@@ -119,7 +122,8 @@ void judge_header(const roster_notes& notes, finding_list* findings)
     if (!has_skill) {
         add(findings, finding_kind::no_skill_column, 1,
             "none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header (letter case counts), "
-            "so nobody can be picked and the 16 slots stay empty");
+            "so nobody can be picked and the " +
+                number(num_team_slots) + " slots stay empty");
     }
 }
 

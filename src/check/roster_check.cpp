@@ -159,12 +159,14 @@ void check_players(const roster_facts& facts, std::vector<pending>& found)
 {
     if (facts.num_players > 0)
         return;
+    const std::string words = number(min_row_tokens) + " or more words";
     add(found, finding_kind::no_player_rows, 0,
         facts.notes.has_first_line
-            ? "no line is read as a player; a player row has 19 or more words and comes after the "
-              "line of column names and the separator line"
+            ? "no line is read as a player; a player row has " + words +
+                  " and comes after the line of column names and the separator line"
             : "the file is empty; a roster needs a line of column names, a separator line and a "
-              "line of 19 or more words for each player");
+              "line of " +
+                  words + " for each player");
 }
 
 bool has_column(const roster_notes& notes, const char* name)

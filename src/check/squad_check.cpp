@@ -48,7 +48,7 @@ slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fi
     plan_slots();
     select_squad(facts.num_players, fit_min);
     slot_outcome out{};
-    for (int s = 1; s <= 16; s++) {
+    for (int s = 1; s <= num_team_slots; s++) {
         if (team_slots[s].name[0] != '\0')
             continue;
         out.empty++;
@@ -122,15 +122,14 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
         out_through.push_back(std::to_string(counts.no_fitness) +
                               " through a Fit of 0, which leaves no value to pick by");
     }
-    std::string text = out_through.empty()
-                           ? (facts.num_players == 1
-                                  ? std::string("the one player")
-                                  : "all " + count_of(facts.num_players, "player")) +
-                                 " can be picked for the 16 slots"
-                           : std::to_string(counts.pickable) + " of the " +
-                                 count_of(facts.num_players, "player") +
-                                 " can be picked for the 16 slots (out: " +
-                                 listed(out_through, ", ", " and ", " and ", num_codes) + ")";
+    std::string text =
+        out_through.empty()
+            ? (facts.num_players == 1 ? std::string("the one player")
+                                      : "all " + count_of(facts.num_players, "player")) +
+                  " can be picked for the " + std::to_string(num_team_slots) + " slots"
+            : std::to_string(counts.pickable) + " of the " + count_of(facts.num_players, "player") +
+                  " can be picked for the " + std::to_string(num_team_slots) +
+                  " slots (out: " + listed(out_through, ", ", " and ", " and ", num_codes) + ")";
 
     std::vector<std::string> lacking;
     for (int k = 0; k < num_codes; k++) {
@@ -172,9 +171,9 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
         for (int k = 0; k < num_codes; k++)
             lines[k] = first.empty_of[k] > 0;
         findings->push_back({finding_kind::empty_slots, 0,
-                             "option 1 (4-4-2) leaves " + std::to_string(first.empty) +
-                                 " of the 16 slots empty (" + empty_by_code(first) +
-                                 "): " + why_empty(facts, settings, lines)});
+                             "option 1 (4-4-2) leaves " + std::to_string(first.empty) + " of the " +
+                                 std::to_string(num_team_slots) + " slots empty (" +
+                                 empty_by_code(first) + "): " + why_empty(facts, settings, lines)});
     }
 
     std::vector<std::string> names;
@@ -197,8 +196,9 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
     if (names.empty())
         return;
     std::string which = names.size() == static_cast<std::size_t>(num_formations)
-                            ? std::string("all 9 of its formations")
-                            : std::to_string(names.size()) + " of its 9 formations (" +
+                            ? "all " + std::to_string(num_formations) + " of its formations"
+                            : std::to_string(names.size()) + " of its " +
+                                  std::to_string(num_formations) + " formations (" +
                                   listed(names, ", ", " and ", " and ", num_formations) + ")";
     findings->push_back({finding_kind::empty_slots, 0,
                          "option 2 leaves slots empty in " + which + ", at most " +
