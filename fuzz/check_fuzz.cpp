@@ -1,14 +1,16 @@
 // Fuzz target of the checks: the first byte chooses the settings, the rest
-// is a roster text and, after the first form feed, a team sheet text. The
-// roster check runs, then the sheet check against its facts; every finding
-// must lie within its file's lines and be one line of text, and the players
-// table must hold the roster as read afterwards.
+// is a roster text, after the first form feed a team sheet text and after
+// the second a league.dat text. The roster check runs, then the sheet check
+// against its facts, then league.dat's check on the loader's notes; every
+// finding must lie within its file's lines and be one line of text, and the
+// facts must hold the roster as read afterwards.
 #include "fuzz_targets.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "check/check.h"
+#include "league/league.h"
 
 namespace {
 
@@ -116,6 +118,15 @@ bool check_check_input(const uint8_t* data, std::size_t size)
     if (!check_findings(roster_name, roster_findings, lines_in(text, roster_size)))
         return false;
 
+    const auto* league_split = static_cast<const uint8_t*>(
+        std::memchr(sheet_text, '\f', sheet_size));
+    const uint8_t* league_text = league_split ? league_split + 1 : sheet_text + sheet_size;
+    std::size_t league_size = league_split
+                                  ? sheet_size - static_cast<std::size_t>(league_text - sheet_text)
+                                  : 0;
+    if (league_split)
+        sheet_size = static_cast<std::size_t>(league_split - sheet_text);
+
     std::FILE* sheet = open_bytes(sheet_text, sheet_size);
     if (sheet == nullptr)
         return broken(target, "could not open the sheet as a stream");
@@ -124,7 +135,24 @@ bool check_check_input(const uint8_t* data, std::size_t size)
     std::fclose(sheet);
     if (!read)
         return broken(target, "check_sheet could not read a memory stream");
-    return check_findings(sheet_name, sheet_findings, lines_in(sheet_text, sheet_size));
+    if (!check_findings(sheet_name, sheet_findings, lines_in(sheet_text, sheet_size)))
+        return false;
+    if (league_split == nullptr)
+        return true;
+
+    // The entries go into the environment, which each league.dat starts
+    // emptied of, so that nothing piles up from one input to the next.
+    clearenv();
+    std::FILE* league = open_bytes(league_text, league_size);
+    if (league == nullptr)
+        return broken(target, "could not open league.dat as a stream");
+    league_notes notes;
+    load_league_entries(league, &notes);
+    std::fclose(league);
+    notes.state = league_file_state::loaded;
+    finding_list league_findings;
+    check_league_file(notes, &league_findings);
+    return check_findings("league.dat", league_findings, lines_in(league_text, league_size));
 }
 
 #ifndef TEAMSHEET_FUZZ_REPLAY
