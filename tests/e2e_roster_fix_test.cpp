@@ -98,7 +98,7 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
         {{"--fix", "-o", "tidy.txt", "club"},
          "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
          "header has already, so it is left as it is\n",
-         "teamsheet-roster: tidy.txt is left as it is: writing it would lose 7 values or rows of "
+         "teamsheet-roster: tidy.txt is not written: writing it would lose 7 values or rows of "
          "club.txt, named above; --force writes anyway\n"},
     };
     for (const refusal_case& c : cases) {
@@ -124,6 +124,27 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
     EXPECT_EQ(forced.exit_code, 0);
     EXPECT_TRUE(e2e::same_bytes(expect_text(lossy_warnings), forced.err));
     EXPECT_TRUE(e2e::same_files({{"club.txt", shown.out}}, dir.snapshot()));
+}
+
+// A roster of which not one value is read as written says so: --force
+// would write rows of nothing over it.
+TEST(RosterFix, AFileReadAsNothingIsRefusedAsAWhole)
+{
+    std::string wide = "\xff\xfe";
+    for (char c : std::string("Name St Tk Ps Sh\n-----\nAdams 15 1 1 1\n")) {
+        wide += c;
+        wide += '\0';
+    }
+    e2e::scratch_dir dir;
+    dir.write("club.txt", wide);
+    run_result r = run_tool(dir, {"-o", "club.txt", "club"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find(expect_text("teamsheet-roster: club.txt is left as it is: writing it "
+                                     "would lose every value of club.txt, named above; --fix "
+                                     "may repair them, or --force writes anyway\n")),
+              std::string::npos)
+        << e2e::escaped(r.err);
+    EXPECT_EQ(dir.read("club.txt"), wide);
 }
 
 TEST(RosterFix, RepairedRosterPassesTheCheck)

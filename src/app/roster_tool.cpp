@@ -116,14 +116,17 @@ int take_command_line(int argc, char** argv, command_line* command)
 // roster is a warning here, whatever its weight for a run: the roster is
 // still written, and the user learns what it lost. `file_line` gives the
 // file's line of each line checked when the check read a repaired text.
-// Gives the number of losses.
+// Gives the number of losses, and sets `whole` when no value of the file
+// reaches the output as written: a file in a wide encoding, a blank header.
 int warn_of_losses(const char* file_name, const finding_list& findings,
-                   const std::vector<int64_t>* file_line)
+                   const std::vector<int64_t>* file_line, bool* whole)
 {
     int losses = 0;
     for (const finding& f : findings) {
         if (!drops_data(f))
             continue;
+        if (f.kind == finding_kind::wide_encoding || f.kind == finding_kind::blank_header)
+            *whole = true;
         finding warning = f;
         if (file_line != nullptr && f.line > 0 &&
             static_cast<std::size_t>(f.line) <= file_line->size())
@@ -179,7 +182,7 @@ int warn_of_layout_losses(const char* file_name, int num_players)
 // canonical layout leaves out. Adds the losses to `losses`. Gives the number
 // of players, or -1 after a message.
 int read_checked_roster(std::FILE* roster, const char* filename,
-                        const std::vector<int64_t>* file_line, int* losses)
+                        const std::vector<int64_t>* file_line, int* losses, bool* whole)
 {
     roster_notes notes;
     finding_list findings;
@@ -189,7 +192,7 @@ int read_checked_roster(std::FILE* roster, const char* filename,
         fail_errno("cannot read", filename, errno);
         return -1;
     }
-    *losses += warn_of_losses(filename, findings, file_line);
+    *losses += warn_of_losses(filename, findings, file_line, whole);
     // A tidied copy without them would lose players silently.
     if (notes.rows_past_limit > 0) {
         std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
@@ -239,6 +242,7 @@ struct tidied_roster {
     std::string bytes;   // the file as it was, when --fix read it whole
     int num_players = 0; // in players
     int losses = 0;      // values and rows the output would not carry
+    bool whole = false;  // not one value of the file is carried as written
 };
 
 // Reads the open roster, leniently with --fix, into players. Gives 0 after
@@ -246,7 +250,8 @@ struct tidied_roster {
 int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_roster* tidied)
 {
     if (!fix) {
-        tidied->num_players = read_checked_roster(roster, filename, nullptr, &tidied->losses);
+        tidied->num_players =
+            read_checked_roster(roster, filename, nullptr, &tidied->losses, &tidied->whole);
         return tidied->num_players >= 0;
     }
     if (!read_all(roster, &tidied->bytes)) {
@@ -263,19 +268,25 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
         return 0;
     }
     tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
-                                              &tidied->losses);
+                                              &tidied->losses, &tidied->whole);
     std::fclose(repaired);
     return tidied->num_players >= 0;
 }
 
 // -o replaces a file: it must not lose what the roster holds unless told to.
-int refuse_losses(const command_line& command, const char* filename, int losses)
+int refuse_losses(const command_line& command, const char* filename, const tidied_roster& tidied)
 {
-    std::fprintf(
-        stderr, "%s: %s is left as it is: writing it would lose %d %s of %s, named above; %s\n",
-        program, shown_name(command.output).c_str(), losses,
-        losses == 1 ? "value or row" : "values or rows", shown_name(filename).c_str(),
-        command.fix ? "--force writes anyway" : "--fix may repair them, or --force writes anyway");
+    std::error_code error;
+    const bool there = std::filesystem::exists(command.output, error);
+    const std::string lost =
+        tidied.whole ? std::string("every value")
+                     : std::to_string(tidied.losses) +
+                           (tidied.losses == 1 ? " value or row" : " values or rows");
+    std::fprintf(stderr, "%s: %s %s: writing it would lose %s of %s, named above; %s\n", program,
+                 shown_name(command.output).c_str(), there ? "is left as it is" : "is not written",
+                 lost.c_str(), shown_name(filename).c_str(),
+                 command.fix ? "--force writes anyway"
+                             : "--fix may repair them, or --force writes anyway");
     return 1;
 }
 
@@ -421,7 +432,7 @@ int run_command(const command_line& command)
         return ended;
     if (command.output != nullptr) {
         if (tidied.losses > 0 && !command.force)
-            return refuse_losses(command, filename, tidied.losses);
+            return refuse_losses(command, filename, tidied);
         // An empty roster written over a file would only destroy it.
         if (tidied.num_players == 0) {
             std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program,
@@ -451,7 +462,7 @@ int tidy_in_place(const char* name)
         return ended;
     command.output = filename;
     if (tidied.losses > 0)
-        return refuse_losses(command, filename, tidied.losses);
+        return refuse_losses(command, filename, tidied);
     if (tidied.num_players == 0) {
         std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program, filename,
                      filename);
