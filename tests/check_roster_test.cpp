@@ -144,7 +144,8 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
     const std::string utf32le_mark("\xFF\xFE\0\0", 4);
     const std::string utf32be_mark("\0\0\xFE\xFF", 4);
     const std::string tail = ", which the roster reader cannot read; save the roster as plain "
-                             "text (ASCII or UTF-8) [wide-encoding]\n";
+                             "text (ASCII or UTF-8), or repair it with teamsheet-roster --fix "
+                             "[wide-encoding]\n";
     expect_reports({
         {"UTF-16 LE", widened(text, 2, false, utf16le_mark),
          "drops: club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" +
@@ -359,8 +360,8 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
     std::string csv = "Name,Age,Nat,St\n----\nAdams,25,eng,10\nBaker,25,eng,10\n";
     EXPECT_EQ(report_of(csv),
               "club.txt:1: warning: the line looks comma-separated; the reader splits words at "
-              "blanks and tabs only, so save the roster with blanks or tabs between the values "
-              "[separated-line]\n"
+              "blanks and tabs only, so save the roster with blanks or tabs between the values, or "
+              "repair it with teamsheet-roster --fix [separated-line]\n"
               "club.txt:1: error: no column is named 'Name' (letter case counts), so the team "
               "sheet would name nobody and its 16 slots would stay empty [no-name-column]\n"
               "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "

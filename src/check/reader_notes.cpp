@@ -135,7 +135,7 @@ void word_separated(const roster_note& note, finding_list* findings)
     add(findings, finding_kind::separated_line, note.line,
         "the line looks " + std::string(name) +
             "-separated; the reader splits words at blanks and tabs only, so save the roster with "
-            "blanks or tabs between the values");
+            "blanks or tabs between the values, or repair it with teamsheet-roster --fix");
 }
 
 void word_separator_row(const roster_note& note, finding_list* findings)
@@ -167,7 +167,7 @@ void word_row_length(const roster_note& note, int header_count, finding_list* fi
     }
     add(findings, finding_kind::extra_words, note.line,
         "the row has " + number(note.count) + " words but the header names " +
-            number(header_count) + " columns, so the reader ignores the words after column " +
+            count_of(header_count, "column") + ", so the reader ignores the words after column " +
             number(header_count) +
             "; a value with a blank in it, such as a two-word Name, moves the values after it one "
             "column on: write a blank inside a value as _, such as Van_Dijk");

@@ -215,7 +215,8 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players, rost
         findings->push_back({finding_kind::wide_encoding, 0,
                              "the file " + wide +
                                  ", which the roster reader cannot read; save the roster as plain "
-                                 "text (ASCII or UTF-8)"});
+                                 "text (ASCII or UTF-8), or repair it with teamsheet-roster "
+                                 "--fix"});
         return num_players;
     }
     word_reader_notes(*notes, table, num_players, findings);
