@@ -28,18 +28,20 @@ rem download's documents, as teamsheet-check --all takes them.
 set "clubs="
 for %%f in (*.txt) do call :take_club "%%~nf"
 
+rem The clubs with errors, /A/B/, and what is said of league.dat.
+set "failed=/"
+set "league="
 set written=0
 for %%c in (%clubs%) do call :write_sheet %%c
 
 if not defined TEMP set "TEMP=."
 set "report=%TEMP%\teamsheet-league-%RANDOM%.tmp"
-teamsheet-check --all <nul >"%report%"
+teamsheet-check --all <nul >"%report%" 2>&1
 set checked=%errorlevel%
 type "%report%"
 
 rem A club has an error when a line of the report about its roster or its
 rem sheet says so: FILE: error: TEXT or FILE:LINE: error: TEXT.
-set "failed=/"
 for /f "usebackq tokens=1,2,3 delims=:" %%a in ("%report%") do call :take_error "%%a" "%%b" "%%c"
 del "%report%"
 set with_errors=0
@@ -49,7 +51,7 @@ set "sheets=sheets"
 if %written%==1 set "sheets=sheet"
 set "with=clubs"
 if %with_errors%==1 set "with=club"
-echo league: %written% %sheets% written, %with_errors% %with% with errors
+echo league: %written% %sheets% written, %with_errors% %with% with errors%league%
 set status=0
 if not %with_errors%==0 set status=1
 if not %checked%==0 set status=1
@@ -66,16 +68,27 @@ set clubs=%clubs% "%name%"
 goto :eof
 
 :write_sheet
-echo %~1: teamsheet --seed %seed% %~1 %option%
+echo %~1: teamsheet --seed %seed% %1 %option%
 rem Input from nul: a run never reads the console.
 teamsheet --seed %seed% %1 %option% <nul
-if not errorlevel 1 set /a written+=1
+rem A club whose sheet could not be written has an error; the run's message
+rem may end without a line end.
+if errorlevel 1 (
+  echo.
+  set "failed=%failed%%~1/"
+) else (
+  set /a written+=1
+)
 set /a seed+=1
 goto :eof
 
 :take_error
 if not "%~2"==" error" if not "%~3"==" error" goto :eof
 set "file=%~1"
+if /i "%file%"=="league.dat" (
+  set "league=, league.dat has errors"
+  goto :eof
+)
 if /i "%file:~-7%"=="sht.txt" (set "club=%file:~0,-7%") else (set "club=%file:~0,-4%")
 set "failed=%failed%%club%/"
 goto :eof

@@ -14,6 +14,13 @@
 # checked, else 0.
 option=${1:-2}
 seed=${2:-$(date +%s)}
+case $option in
+  1 | 2) ;;
+  *) echo "league.sh: OPTION is 1 or 2, not '$option'" >&2; exit 2 ;;
+esac
+case $seed in
+  '' | *[!0-9]*) echo "league.sh: FIRST_SEED is a whole number, not '$seed'" >&2; exit 2 ;;
+esac
 export Prompt_To_Finish=0 # no run waits for Enter
 
 set --
@@ -27,23 +34,31 @@ for roster in *.txt; do
 done
 
 written=0
+unwritten=" "
 for club in "$@"; do
-  echo "$club: teamsheet --seed $seed $club $option"
+  echo "$club: teamsheet --seed $seed \"$club\" $option"
   # Standard input from /dev/null: a run never reads the script's input.
   if teamsheet --seed "$seed" "$club" "$option" </dev/null; then
     written=$((written + 1))
+  else
+    echo # a failed run's message may end without a line end
+    unwritten="$unwritten$club "
   fi
   seed=$(((seed + 1) % 4294967296))
 done
 
-report=$(teamsheet-check --all </dev/null)
+# The summary on standard error comes after the report it sums up.
+report=$(teamsheet-check --all </dev/null 2>&1)
 checked=$?
 [ -n "$report" ] && printf '%s\n' "$report"
 
-# A club has an error when a line of the report about its roster or its
-# sheet says so.
+# A club has an error when its sheet could not be written, or when a line of
+# the report about its roster or its sheet says so.
 with_errors=0
 for club in "$@"; do
+  case $unwritten in
+    *" $club "*) with_errors=$((with_errors + 1)); continue ;;
+  esac
   if printf '%s\n' "$report" | awk -v roster="$club.txt:" -v sheet="${club}sht.txt:" '
       (index($0, roster) == 1 || index($0, sheet) == 1) && index($0, ": error: ") { found = 1 }
       END { exit !found }'; then
@@ -55,5 +70,9 @@ sheets=sheets
 [ "$written" = 1 ] && sheets=sheet
 clubs=clubs
 [ "$with_errors" = 1 ] && clubs=club
-echo "league: $written $sheets written, $with_errors $clubs with errors"
+league=
+if printf '%s\n' "$report" | grep -q '^league\.dat:[0-9]*:* error: '; then
+  league=", league.dat has errors"
+fi
+echo "league: $written $sheets written, $with_errors $clubs with errors$league"
 [ "$with_errors" = 0 ] && [ "$checked" = 0 ]

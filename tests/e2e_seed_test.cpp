@@ -322,9 +322,23 @@ TEST(LeagueScript, ALeagueWithoutErrorsEndsWithZero)
     dir.write("riverside.txt", riverside::example("riverside.txt"));
     run_result r = run_league(dir, {});
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(r.err, expect_text("3 notes in 1 club\n"));
+    EXPECT_EQ(r.err, "");
+    // The check's summary comes after its report, before the count.
+    EXPECT_NE(r.out.find(expect_text("3 notes in 1 club\nleague: 1 sheet")), std::string::npos)
+        << e2e::escaped(r.out);
     EXPECT_EQ(last_line(r.out), "league: 1 sheet written, 0 clubs with errors");
     EXPECT_TRUE(dir.exists("riversidesht.txt"));
+}
+
+TEST(LeagueScript, ALeagueFileWithAnErrorIsSaidInTheCount)
+{
+    e2e::scratch_dir dir;
+    dir.write("league.dat", "Tactic_7 = yes\n");
+    dir.write("riverside.txt", riverside::example("riverside.txt"));
+    run_result r = run_league(dir, {"1", "7"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(last_line(r.out),
+              "league: 1 sheet written, 0 clubs with errors, league.dat has errors");
 }
 
 } // namespace
