@@ -315,7 +315,7 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"--ignore=bogus", "riverside"}, 2, "", "teamsheet-check: no finding is named 'bogus'\n" + usage},
         {{"--ignore=left-out,,cut-value", "riverside"}, 2, "",
          "teamsheet-check: no finding is named ''\n" + usage},
-        {{"--ignore", "riverside"}, 2, "", "teamsheet-check: unknown option --ignore\n" + usage},
+        {{"--ignore", "riverside"}, 2, "", "teamsheet-check: option --ignore takes its value after =, such as --ignore=left-out\n" + usage},
         {{"--format=xml", "riverside"}, 2, "",
          "teamsheet-check: --format takes text or json, not 'xml'\n" + usage},
         {{"--color=blue", "riverside"}, 2, "",

@@ -361,6 +361,16 @@ int take_option(const char* argument, colour_choice* colour)
             return fail_value("--color", "auto, always or never", when);
         return -1;
     }
+    // A value given as the next argument, as some tools take it.
+    static const char* const needs_value[][2] = {
+        {"--ignore", "--ignore=left-out"}, {"--format", "--format=json"}, {"--color", "--color=never"}};
+    for (const auto& option : needs_value) {
+        if (std::strcmp(argument, option[0]) == 0) {
+            const std::string text = std::string("option ") + option[0] +
+                                     " takes its value after =, such as ";
+            return fail_usage(text.c_str(), option[1]);
+        }
+    }
     return fail_usage("unknown option ", argument);
 }
 
