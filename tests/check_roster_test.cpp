@@ -533,6 +533,12 @@ TEST(RosterCheck, RowFindings)
          "space U+00A0>' is not a whole number and is read as 0; Ag '1<control character "
          "U+009B>0' is not a whole number and is read as 1; KAb '\\xFF' is not a whole number "
          "and is read as 0 [not-whole-number]\n"},
+        {"a NUL byte in a Name",
+         at_row(std::string("Ad") + '\0' +
+                "ms 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
+         "drops: club.txt:3: warning: the row holds 1 NUL byte, which ends the value it stands "
+         "in, so the rest of that value is not read; remove it, or repair the roster with "
+         "teamsheet-roster --fix [nul-in-row]\n"},
         {"a word more than the header has",
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
          "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "

@@ -50,6 +50,7 @@ enum class data_effect { keeps, drops };
     X(cut_value, "cut-value", warning, drops, "a value cut to its field: a Name over 24 characters, a Nat over 4, any word over 29") \
     X(not_whole_number, "not-whole-number", warning, drops, "a number column holding text that is not a whole number") \
     X(beyond_range, "beyond-range", warning, drops, "a number beyond the 32-bit range, held at the nearest limit") \
+    X(nul_in_row, "nul-in-row", warning, drops, "a player row holding NUL bytes, each of which ends the value it stands in") \
     X(duplicate_name, "duplicate-name", warning, keeps, "two players of the same Name, whom a sheet cannot tell apart") \
     X(fit_disagrees, "fit-disagrees", warning, keeps, "rows that disagree on having a Fit, which counts only as the first player has one") \
     X(past_50_players, "past-50-players", warning, keeps, "players after the 50th, whom a run does not read") \

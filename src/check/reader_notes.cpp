@@ -418,6 +418,18 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
     }
     word_joined_rows(notes, findings);
     word_short_rows(short_rows, notes.short_rows, findings);
+    for (const roster_note& note : list) {
+        if (note.kind != roster_note_kind::nul_byte || note.player == 0)
+            continue;
+        const bool one = note.count == 1;
+        add(findings, finding_kind::nul_in_row, note.line,
+            "the row holds " + count_of(note.count, "NUL byte") +
+                (one ? ", which ends the value it stands in, so the rest of that value is not "
+                       "read; remove it"
+                     : ", which end the values they stand in, so the rest of those values is "
+                       "not read; remove them") +
+                ", or repair the roster with teamsheet-roster --fix");
+    }
     // The counts stand on their own lines, among the others.
     std::stable_sort(findings->begin() + static_cast<std::ptrdiff_t>(first), findings->end(),
                      [](const finding& a, const finding& b) { return a.line < b.line; });
