@@ -36,9 +36,13 @@ for %%c in (%clubs%) do call :write_sheet %%c
 
 if not defined TEMP set "TEMP=."
 set "report=%TEMP%\teamsheet-league-%RANDOM%.tmp"
-teamsheet-check --all <nul >"%report%" 2>&1
+rem The summary on standard error goes to a file of its own, shown after the
+rem report it sums up.
+teamsheet-check --all <nul >"%report%" 2>"%report%.sum"
 set checked=%errorlevel%
 type "%report%"
+type "%report%.sum"
+del "%report%.sum"
 
 rem A club has an error when a line of the report about its roster or its
 rem sheet says so: FILE: error: TEXT or FILE:LINE: error: TEXT.
