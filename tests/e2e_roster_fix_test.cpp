@@ -93,13 +93,13 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
     } cases[] = {
         {{"-o", "club.txt", "club"},
          "",
-         "teamsheet-roster: club.txt is left as it is: writing it would lose 7 values or rows of "
-         "club.txt, named above; --fix may repair them, or --force writes anyway\n"},
+         "teamsheet-roster: club.txt is left as it is: writing it would lose what the 4 warnings "
+         "above name; --fix may repair them, or --force writes anyway\n"},
         {{"--fix", "-o", "tidy.txt", "club"},
          "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
          "header has already, so it is left as it is\n",
-         "teamsheet-roster: tidy.txt is not written: writing it would lose 7 values or rows of "
-         "club.txt, named above; --force writes anyway\n"},
+         "teamsheet-roster: tidy.txt is not written: writing it would lose what the 5 warnings "
+         "above name; --force writes anyway\n"},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.args[c.args.size() - 2]);
@@ -140,8 +140,8 @@ TEST(RosterFix, AFileReadAsNothingIsRefusedAsAWhole)
     run_result r = run_tool(dir, {"-o", "club.txt", "club"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find(expect_text("teamsheet-roster: club.txt is left as it is: writing it "
-                                     "would lose every value of club.txt, named above; --fix "
-                                     "may repair them, or --force writes anyway\n")),
+                                     "would lose every value of club.txt; --fix may repair "
+                                     "them, or --force writes anyway\n")),
               std::string::npos)
         << e2e::escaped(r.err);
     EXPECT_EQ(dir.read("club.txt"), wide);

@@ -138,7 +138,7 @@ int warn_of_losses(const char* file_name, const finding_list& findings,
 }
 
 // What the canonical layout leaves out of the players read, one warning a
-// column on the header's line; gives the number of values lost.
+// column on the header's line; gives the number of warnings.
 int warn_of_layout_losses(const char* file_name, int num_players)
 {
     layout_loss losses[num_known_columns];
@@ -172,7 +172,7 @@ int warn_of_layout_losses(const char* file_name, int num_players)
             text += " players are lost";
         }
         print_finding(stderr, prefix, file_name, {finding_kind::layout_loss, 1, text});
-        values += loss.records;
+        values++; // one warning a column
     }
     return values;
 }
@@ -261,6 +261,8 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
     lenient_roster lenient;
     read_roster_leniently(tidied->bytes.data(), tidied->bytes.size(), &lenient);
     print_repairs(filename, lenient);
+    // What the lenient reader could not repair is not carried as meant.
+    tidied->losses += static_cast<int>(lenient.unfixed.size());
     errno = 0;
     std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
     if (repaired == nullptr) {
@@ -279,13 +281,13 @@ int refuse_losses(const command_line& command, const char* filename, const tidie
     std::error_code error;
     const bool there = std::filesystem::exists(command.output, error);
     const std::string lost =
-        tidied.whole ? std::string("every value")
-                     : std::to_string(tidied.losses) +
-                           (tidied.losses == 1 ? " value or row" : " values or rows");
-    std::fprintf(stderr, "%s: %s %s: writing it would lose %s of %s, named above; %s\n", program,
+        tidied.whole ? std::string("every value of ") + shown_name(filename)
+        : tidied.losses == 1
+            ? "what the warning above names"
+            : "what the " + std::to_string(tidied.losses) + " warnings above name";
+    std::fprintf(stderr, "%s: %s %s: writing it would lose %s; %s\n", program,
                  shown_name(command.output).c_str(), there ? "is left as it is" : "is not written",
-                 lost.c_str(), shown_name(filename).c_str(),
-                 command.fix ? "--force writes anyway"
+                 lost.c_str(), command.fix ? "--force writes anyway"
                              : "--fix may repair them, or --force writes anyway");
     return 1;
 }
@@ -441,7 +443,6 @@ int run_command(const command_line& command)
         }
         return write_roster_file(command.output, tidied.num_players);
     }
-    // errno may still tell of a league.dat that was not there.
     errno = 0;
     write_roster(stdout, players, tidied.num_players);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
