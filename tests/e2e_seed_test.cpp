@@ -29,8 +29,8 @@ const std::string option_menu =
     "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
 const std::string dialogue_illegal = "Error: Illegal input, please read documentation\n";
 const std::string usage =
-    "Usage: teamsheet ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random formation "
-    "and tactic), or teamsheet alone for the dialogue\n";
+    "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
+    "formation and tactic), or teamsheet alone for the dialogue\n";
 const std::string bad_seed = "teamsheet: --seed needs a whole number from 0 to 4294967295\n";
 
 // The seeds whose draws the cases compare: both ends of the range, the first

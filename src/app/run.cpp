@@ -25,8 +25,8 @@ constexpr char write_failed[] = "Failed to write file %s\n";
 constexpr char option_illegal[] = "\nERROR!!\nIllegal input!";
 constexpr char created[] = "%s created successfully\n";
 constexpr char usage[] =
-    "Usage: teamsheet ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random formation "
-    "and tactic), or teamsheet alone for the dialogue\n";
+    "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
+    "formation and tactic), or teamsheet alone for the dialogue\n";
 constexpr char no_name[] = "Error: no roster name was entered\n";
 constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
