@@ -75,8 +75,7 @@ std::string left_out_because(const player& p, const pick_settings& rules)
         reasons.push_back("suspended (Sus " + number(p.Sus) + ")");
     if (bars.unfit)
         reasons.push_back("Fit " + number(p.Fit) + " is below Fit_ZELL " + number(rules.fit_min));
-    if (reasons.empty() && rules.fitness_mode != 0 && p.Fit <= 0 &&
-        !has_pick_value(p, rules.fitness_mode))
+    if (reasons.empty() && out_through_fit(p, rules.fitness_mode) != 0)
         reasons.push_back("a Fit of " + number(p.Fit) + " leaves no value to pick by");
     return reasons.empty() ? std::string() : listed(reasons, ", ");
 }

@@ -89,7 +89,7 @@ pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
             counts.unfit++;
             continue;
         }
-        if (rules.fitness_mode != 0 && p.Fit <= 0 && !has_pick_value(p, rules.fitness_mode)) {
+        if (out_through_fit(p, rules.fitness_mode) != 0) {
             counts.no_fitness++;
             continue;
         }

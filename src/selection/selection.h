@@ -99,6 +99,10 @@ int64_t selection_value(const player& p, skill which, int fitness_mode);
 // one, no slot ever takes him (a Fit of 0 in fitness mode, say).
 int has_pick_value(const player& p, int fitness_mode);
 
+// 1 when, in fitness mode, the player's Fit of 0 or below leaves none of his
+// skills a value above 0, so that no slot takes him whatever the bars say.
+int out_through_fit(const player& p, int fitness_mode);
+
 // Index of the best qualifying player 1 to `num_players` for `which`, or 0
 // when nobody qualifies; in fitness mode the value is skill x Fit and a
 // player needs Fit of at least `fit_min`.

@@ -111,6 +111,11 @@ int has_pick_value(const player& p, int fitness_mode)
     return 0;
 }
 
+int out_through_fit(const player& p, int fitness_mode)
+{
+    return fitness_mode != 0 && p.Fit <= 0 && !has_pick_value(p, fitness_mode) ? 1 : 0;
+}
+
 int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min)
 {
     if (num_players > last_player_index)
