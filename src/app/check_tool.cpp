@@ -362,8 +362,9 @@ int take_option(const char* argument, colour_choice* colour)
         return -1;
     }
     // A value given as the next argument, as some tools take it.
-    static const char* const needs_value[][2] = {
-        {"--ignore", "--ignore=left-out"}, {"--format", "--format=json"}, {"--color", "--color=never"}};
+    static const char* const needs_value[][2] = {{"--ignore", "--ignore=left-out"},
+                                                 {"--format", "--format=json"},
+                                                 {"--color", "--color=never"}};
     for (const auto& option : needs_value) {
         if (std::strcmp(argument, option[0]) == 0) {
             const std::string text = std::string("option ") + option[0] +
@@ -421,10 +422,17 @@ int take_options(int argc, char** argv, std::vector<const char*>* names)
 // into the league's folder; no roster has their names.
 constexpr const char* league_documents[] = {"README.txt", "NEWS.txt", "LICENSE.txt"};
 
+// File names compare as the system's own do: Windows takes Club.TXT for
+// Club.txt, and so does a shell's *.txt there.
+bool same_name(const char* a, const char* b)
+{
+    return file_names_ignore_case() != 0 ? same_ignoring_case(a, b) != 0 : std::strcmp(a, b) == 0;
+}
+
 bool ends_with(const std::string& text, const char* end)
 {
     std::size_t length = std::strlen(end);
-    return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+    return text.size() >= length && same_name(text.c_str() + text.size() - length, end);
 }
 
 // A roster of a league's folder: NAME.txt, but no sheet NAMEsht.txt, none
@@ -434,7 +442,7 @@ bool is_roster_file(const std::string& name)
     if (name.empty() || name[0] == '.' || !ends_with(name, ".txt") || ends_with(name, "sht.txt"))
         return false;
     return std::none_of(std::begin(league_documents), std::end(league_documents),
-                        [&](const char* document) { return name == document; });
+                        [&](const char* document) { return same_name(name.c_str(), document); });
 }
 
 // The rosters of `folder` (the working directory when nullptr) in byte

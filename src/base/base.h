@@ -133,6 +133,9 @@ int put_environment(const char* entry);
 // so that "fit_zell" and "Fit_ZELL" are one variable; 0 elsewhere.
 int environment_ignores_case();
 
+// 1 where file names match regardless of letter case (Windows), 0 elsewhere.
+int file_names_ignore_case();
+
 // The length of the folder part of the file name `name`, up to and with its
 // last separator ('/', and '\\' on Windows); 0 when it has none.
 std::size_t folder_part_length(const char* name);

@@ -542,6 +542,11 @@ int environment_ignores_case()
     return names_ignore_case ? 1 : 0;
 }
 
+int file_names_ignore_case()
+{
+    return names_ignore_case ? 1 : 0;
+}
+
 std::size_t folder_part_length(const char* name)
 {
     std::size_t length = 0;
