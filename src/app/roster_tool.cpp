@@ -163,9 +163,10 @@ int warn_of_layout_losses(const char* file_name, int num_players)
         text += ", so the ";
         text += column;
         if (loss.records == 1) {
-            text += " value of player '";
-            text += players[loss.first_record].Name;
-            text += "' is lost";
+            text += " value of player ";
+            const char* name = players[loss.first_record].Name;
+            text += quoted_text(name, static_cast<int64_t>(std::strlen(name)), max_row_word);
+            text += " is lost";
         } else {
             text += " values of ";
             text += std::to_string(loss.records);
@@ -250,8 +251,8 @@ struct tidied_roster {
 int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_roster* tidied)
 {
     if (!fix) {
-        tidied->num_players =
-            read_checked_roster(roster, filename, nullptr, &tidied->losses, &tidied->whole);
+        tidied->num_players = read_checked_roster(roster, filename, nullptr, &tidied->losses,
+                                                  &tidied->whole);
         return tidied->num_players >= 0;
     }
     if (!read_all(roster, &tidied->bytes)) {
@@ -280,14 +281,14 @@ int refuse_losses(const command_line& command, const char* filename, const tidie
 {
     std::error_code error;
     const bool there = std::filesystem::exists(command.output, error);
-    const std::string lost =
-        tidied.whole ? std::string("every value of ") + shown_name(filename)
-        : tidied.losses == 1
-            ? "what the warning above names"
-            : "what the " + std::to_string(tidied.losses) + " warnings above name";
+    const std::string lost = tidied.whole ? std::string("every value of ") + shown_name(filename)
+                             : tidied.losses == 1 ? "what the warning above names"
+                                                  : "what the " + std::to_string(tidied.losses) +
+                                                        " warnings above name";
     std::fprintf(stderr, "%s: %s %s: writing it would lose %s; %s\n", program,
                  shown_name(command.output).c_str(), there ? "is left as it is" : "is not written",
-                 lost.c_str(), command.fix ? "--force writes anyway"
+                 lost.c_str(),
+                 command.fix ? "--force writes anyway"
                              : "--fix may repair them, or --force writes anyway");
     return 1;
 }

@@ -57,6 +57,15 @@ std::size_t field_length(const char* field, std::size_t size);
 // cut short).
 int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code);
 
+// The text in quotes, at most `most` of its `length` bytes: control bytes
+// and bytes that are no UTF-8 as \xNN, a NUL byte, Unicode spaces, C1 and
+// bidirectional controls by name ("<no-break space U+00A0>"); "..." before
+// the closing quote when `length` is longer.
+std::string quoted_text(const char* text, int64_t length, int64_t most);
+// A file name from the command line as quoted_text shows its characters,
+// without quotes, so that no byte of it reaches a console raw.
+std::string shown_name(const char* name);
+
 // 1 when the texts are equal but for the letter case of A to Z, else 0.
 int same_ignoring_case(const char* a, const char* b);
 

@@ -237,14 +237,6 @@ void print_finding_json(std::FILE* out, const char* club, const char* file_name,
 
 // The wording that the checks of this folder share.
 
-// The text in quotes, at most `most` of its `length` bytes: control bytes
-// and bytes that are no UTF-8 as \xNN, a NUL byte, Unicode spaces, C1 and
-// bidirectional controls by name ("<no-break space U+00A0>"); "..." before
-// the closing quote when `length` is longer.
-std::string quoted_text(const char* text, int64_t length, int64_t most);
-// A file name from the command line as quoted_text shows its characters,
-// without quotes, so that no byte of it reaches a console raw.
-std::string shown_name(const char* name);
 // "A", "A and B", "A, B and C" with `separator` ", "; past `most` items,
 // "and N more" after `more`. `last` joins the last two (" and ", " or ").
 std::string listed(const std::vector<std::string>& items, const char* separator,

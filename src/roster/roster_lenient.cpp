@@ -319,18 +319,8 @@ char find_separator(const std::string& header)
 
 std::string quoted(const std::string& text)
 {
-    std::string out = "'";
-    for (char byte : text) {
-        auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
-        out += escaped;
-    }
-    return out + "'";
+    const auto length = static_cast<int64_t>(text.size());
+    return quoted_text(text.data(), length, length);
 }
 
 std::string number(int64_t n)
