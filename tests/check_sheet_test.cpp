@@ -153,7 +153,7 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
         {5, "DF  Dale",
          "5: error: 'DF  Dale' is not the form; the line holds slot 2: a position code, one "
          "blank and a player's name\n"},
-        {6, "DF ", "6: error: no player in slot 3; name one after DF\n"},
+        {6, "DF ", "6: error: no player in slot 3; name one after 'DF'\n"},
         {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
         {7, "DF Dale",
          "5: error: player 'Dale' is named again on line 7\n"
@@ -233,8 +233,8 @@ TEST(CheckSheet, TwoEditedLines)
         {8, "MF Ford", 9, "DF Jones",
          "9: error: DF in slot 6 fits no formation: slot 6 takes MF\n"},
         {13, "FW", 14, "FW",
-         "13: error: no player in slot 10; name one after FW\n"
-         "14: error: no player in slot 11; name one after FW\n"
+         "13: error: no player in slot 10; name one after 'FW'\n"
+         "14: error: no player in slot 11; name one after 'FW'\n"
          "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14)\n"},
         {6, "DF Cole", 7, "DF Cole",
          "6: error: player 'Cole' cannot play: injured (Inj 2)\n"
@@ -298,8 +298,20 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
     settings.bench_size = {3, setting_source::league_file};
     settings.fit_zell = {81, setting_source::environment};
     std::string sheet = fixture::worked_example_sheet('E');
+    // The run's own orders pass a bench of three, with the one warning; an
+    // order of the manager's own is held to the player numbers.
+    const std::string short_bench =
+        "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+        "sheet lists five substitutes (slots 12 to 16), as a run writes it, and its orders bring "
+        "in 15, so the league may refuse that order\n";
     EXPECT_EQ(listed(check_text(sheet, settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
+                  short_bench);
+    EXPECT_EQ(listed(check_text(edited(24, "SUB 8 15 MF IF MIN = 60", sheet), settings)),
               "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
+              "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+              "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
+              "may refuse slots 15 and 16\n"
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
 
