@@ -300,15 +300,16 @@ struct sheet_state {
     int32_t highest_player; // the highest player number under Bench_Size
     sheet_alignment align;
     finding_list* findings;
-    int64_t line;                          // the file line being checked, from 1
-    int64_t layout_line;                   // the line of the layout it is read as
-    int line_findings;                     // on the current line, at most two are kept
-    bool fits[num_formations];             // formations the starters' codes so far belong to
-    bool codes_in_order;                   // no starter's code has failed yet
-    bool starter_missing;                  // a starter's line is missing from the sheet
+    int64_t line;              // the file line being checked, from 1
+    int64_t layout_line;       // the line of the layout it is read as
+    int line_findings;         // on the current line, at most two are kept
+    bool fits[num_formations]; // formations the starters' codes so far belong to
+    bool codes_in_order;       // no starter's code has failed yet
+    bool eleven_unsure;        // a starter's line is missing, or names nobody of the roster
     std::string names[num_team_slots + 1]; // of slots 1 to 16, for a second naming and the PK
     int64_t name_lines[num_team_slots + 1];
-    const order_form* first_order;       // the form of line 23's order, when a run writes it so
+    const order_form* first_order; // the form of line 23's order, when a run writes it so
+    int orders_off_plan; // orders of the run's forms that no open formation's run would write
     std::vector<int32_t> ins_past_bench; // what the run's orders bring in past Bench_Size
 };
 

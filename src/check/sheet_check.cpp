@@ -5,6 +5,7 @@
 // layout holds there, and caps what the lines after the orders may report.
 #include "check/check.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ void start_state(sheet_state& s, const char* rostername, const roster_facts& fac
     s.layout_line = 0;
     s.line_findings = 0;
     s.codes_in_order = true;
-    s.starter_missing = false;
+    s.eleven_unsure = false;
     for (bool& fits : s.fits)
         fits = true;
     for (int slot = 0; slot <= num_team_slots; slot++) {
@@ -71,6 +72,7 @@ void start_state(sheet_state& s, const char* rostername, const roster_facts& fac
         s.name_lines[slot] = 0;
     }
     s.first_order = nullptr;
+    s.orders_off_plan = 0;
     s.ins_past_bench.clear();
 }
 
@@ -160,32 +162,52 @@ void check_buffered(sheet_state& s, const std::vector<sheet_line>& lines, bool e
     finish_layout(s, ended);
 }
 
+// Errors first, then warnings, then orders that the formation read does
+// not explain: the run's orders name the last defender and midfielder, so
+// they tell which line of a formation a missing or added line belongs to.
 struct alignment_cost {
     int64_t errors;
     int64_t warnings;
+    int orders_off_plan;
 };
 
 bool is_better(const alignment_cost& a, const alignment_cost& b)
 {
-    return a.errors != b.errors ? a.errors < b.errors : a.warnings < b.warnings;
+    if (a.errors != b.errors)
+        return a.errors < b.errors;
+    if (a.warnings != b.warnings)
+        return a.warnings < b.warnings;
+    return a.orders_off_plan < b.orders_off_plan;
 }
 
-alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_line>& lines,
-                       bool ended, const char* rostername, const roster_facts& facts,
-                       const check_settings& settings)
+alignment_cost cost_of(const finding_list& findings, int orders_off_plan)
 {
-    finding_list scratch;
-    sheet_state s;
-    start_state(s, rostername, facts, settings, align, &scratch);
-    check_buffered(s, lines, ended, nullptr);
-    alignment_cost cost{0, 0};
-    for (const finding& f : scratch) {
+    alignment_cost cost{0, 0, orders_off_plan};
+    for (const finding& f : findings) {
         if (level_of(f) == finding_level::error)
             cost.errors++;
         else if (level_of(f) == finding_level::warning)
             cost.warnings++;
     }
     return cost;
+}
+
+// The cost of reading the lines under `align`; once the errors pass
+// `most_errors`, a cost past it without reading on.
+alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_line>& lines,
+                       bool ended, const char* rostername, const roster_facts& facts,
+                       const check_settings& settings, int64_t most_errors)
+{
+    finding_list scratch;
+    sheet_state s;
+    start_state(s, rostername, facts, settings, align, &scratch);
+    for (const sheet_line& line : lines) {
+        check_file_line(s, line, nullptr);
+        if (cost_of(scratch, 0).errors > most_errors)
+            return alignment_cost{most_errors + 1, 0, 0};
+    }
+    finish_layout(s, ended);
+    return cost_of(scratch, s.orders_off_plan);
 }
 
 // The lines as they stand, unless one line missing, one too many or two
@@ -197,9 +219,10 @@ sheet_alignment best_alignment(const std::vector<sheet_line>& lines, bool ended,
                                const check_settings& settings)
 {
     sheet_alignment best{sheet_shift::none, 0};
-    alignment_cost least = cost_of(best, lines, ended, rostername, facts, settings);
+    alignment_cost least = cost_of(best, lines, ended, rostername, facts, settings, INT64_MAX);
     // Another alignment costs an error of its own.
-    if (least.errors == 0 || (least.errors == 1 && least.warnings == 0))
+    if (least.errors == 0 ||
+        (least.errors == 1 && least.warnings == 0 && least.orders_off_plan == 0))
         return best;
     const auto count = static_cast<int64_t>(lines.size());
     for (int64_t at = 1; at <= count && at <= sheet_line_count; at++) {
@@ -209,7 +232,8 @@ sheet_alignment best_alignment(const std::vector<sheet_line>& lines, bool ended,
             if (shift == sheet_shift::swapped && (at == sheet_line_count || at == count))
                 continue;
             sheet_alignment align{shift, at};
-            alignment_cost cost = cost_of(align, lines, ended, rostername, facts, settings);
+            alignment_cost cost = cost_of(align, lines, ended, rostername, facts, settings,
+                                          least.errors);
             if (is_better(cost, least)) {
                 least = cost;
                 best = align;

@@ -247,6 +247,8 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         return;
     }
     if (rows.empty()) {
+        if (slot <= num_starters)
+            s.eleven_unsure = true;
         add_sheet_finding(s, finding_kind::not_in_roster,
                           sheet_quoted(name) + " is not in the roster " +
                               sheet_quoted(std::string(s.rostername) + ".txt") +
@@ -263,8 +265,10 @@ void check_slot(sheet_state& s, int slot, const sheet_line& line)
     named_line read{};
     if (!read_named_line(line.text, line.read.length, &read)) {
         // The formation cannot be followed past a slot without its code.
-        if (slot <= num_starters)
+        if (slot <= num_starters) {
             s.codes_in_order = false;
+            s.eleven_unsure = true;
+        }
         not_the_form(s, line);
         return;
     }
@@ -297,15 +301,17 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
             return;
         starters.push_back(s.names[slot]);
     }
-    // The eleven is not known whole when one of its lines is missing.
-    if (s.starter_missing)
+    // A player of the roster may be the one that a starter's line missing
+    // or in error was meant to name.
+    const bool in_roster = !roster_rows(s, name).empty();
+    if (s.eleven_unsure && in_roster)
         return;
-    add_sheet_finding(
-        s, finding_kind::penalty_taker_off,
-        "penalty taker " + sheet_quoted(name) + " is not in the starting eleven (lines " +
-            std::to_string(file_line_of(s.align, line_of_slot(1))) + " to " +
-            std::to_string(file_line_of(s.align, line_of_slot(num_starters))) + ")" +
-            (roster_rows(s, name).empty() ? name_suggestion(name, starters) : std::string()));
+    add_sheet_finding(s, finding_kind::penalty_taker_off,
+                      "penalty taker " + sheet_quoted(name) +
+                          " is not in the starting eleven (lines " +
+                          std::to_string(file_line_of(s.align, line_of_slot(1))) + " to " +
+                          std::to_string(file_line_of(s.align, line_of_slot(num_starters))) + ")" +
+                          (in_roster ? std::string() : name_suggestion(name, starters)));
 }
 
 } // namespace
@@ -340,15 +346,17 @@ void pass_missing_line(sheet_state& s, int64_t missing)
 {
     const layout_line& holds = sheet_layout[missing - 1];
     if (holds.part == sheet_part::slot && holds.number <= num_starters)
-        s.starter_missing = true;
+        s.eleven_unsure = true;
 }
 
 void check_layout_line(sheet_state& s, const sheet_line& line)
 {
     const layout_line& holds = sheet_layout[s.layout_line - 1];
     if (line.read.too_long || line.read.has_nul) {
-        if (holds.part == sheet_part::slot && holds.number <= num_starters)
+        if (holds.part == sheet_part::slot && holds.number <= num_starters) {
             s.codes_in_order = false;
+            s.eleven_unsure = true;
+        }
         add_sheet_finding(s, line.read.too_long ? finding_kind::long_line : finding_kind::nul_byte,
                           (line.read.too_long ? "line of more than " +
                                                     std::to_string(sheet_line_chars) + " characters"

@@ -173,6 +173,8 @@ void check_order(sheet_state& s, const sheet_line& line)
     const bool by_run = is_written_by_run(s, o, form);
     if (sheet_layout[s.layout_line - 1].number == 1)
         s.first_order = by_run ? form : nullptr;
+    if (form != nullptr && !by_run)
+        s.orders_off_plan++;
     if (check_order_values(s, o, by_run) == 0 && form == nullptr)
         add_sheet_finding(s, finding_kind::unknown_order,
                           order_head(o) +
