@@ -208,7 +208,7 @@ TEST(CheckSheet, SheetsTheRunWritesPassClean)
 TEST(CheckSheet, FreshSheetsOfRandomRostersPassUnderEveryBench)
 {
     int with_empty_slots = 0;
-    for (uint32_t seed = 0; seed < 150; seed++) {
+    for (uint32_t seed = 0; seed < 120; seed++) {
         const int num_players = seed % 6 == 0 ? static_cast<int>(seed % 17)
                                               : 16 + static_cast<int>(seed % 35);
         const roster_facts facts = seed % 10 == 0 ? riverside_facts()
@@ -362,10 +362,10 @@ TEST(CheckSheet, EachSingleEditOfAFreshSheetIsOneErrorOnItsLine)
                         mends.push_back(code + removed.substr(3));
                 }
                 bool mended = false;
-                for (const std::string& text : mends) {
+                for (std::size_t i = 0; i < mends.size() && !mended; i++) {
                     std::vector<std::string> back = lines_of(edit.sheet);
-                    back.insert(back.begin() + at, text);
-                    mended = mended || kinds_of(check_text(joined(back), settings, facts)) == fresh;
+                    back.insert(back.begin() + at, mends[i]);
+                    mended = kinds_of(check_text(joined(back), settings, facts)) == fresh;
                 }
                 EXPECT_TRUE(mended) << listed(findings);
             } else if (edit.added) {

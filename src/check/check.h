@@ -295,6 +295,7 @@ int64_t file_line_of(const sheet_alignment& align, int64_t layout_line);
 struct sheet_state {
     const char* rostername;
     const roster_facts* facts;
+    const std::vector<std::string>* roster_names; // the Name of each player, from 1
     const check_settings* settings;
     pick_settings picking;  // the roster's fitness mode and Fit_ZELL
     int32_t highest_player; // the highest player number under Bench_Size

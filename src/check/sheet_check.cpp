@@ -49,15 +49,33 @@ void check_late(sheet_state& s, const sheet_line& line, late_tally* tally)
         tally->first_unreported = s.line;
 }
 
-void start_state(sheet_state& s, const char* rostername, const roster_facts& facts,
-                 const check_settings& settings, const sheet_alignment& align,
+// What every reading of the sheet is checked against.
+struct sheet_inputs {
+    const char* rostername;
+    const roster_facts* facts;
+    const check_settings* settings;
+    std::vector<std::string> roster_names;
+};
+
+sheet_inputs inputs_of(const char* rostername, const roster_facts& facts,
+                       const check_settings& settings)
+{
+    sheet_inputs in{rostername, &facts, &settings, {std::string()}};
+    for (int i = 1; i <= facts.num_players; i++)
+        in.roster_names.emplace_back(facts.table[i].Name,
+                                     field_length(facts.table[i].Name, sizeof facts.table[i].Name));
+    return in;
+}
+
+void start_state(sheet_state& s, const sheet_inputs& in, const sheet_alignment& align,
                  finding_list* findings)
 {
-    s.rostername = rostername;
-    s.facts = &facts;
-    s.settings = &settings;
-    s.picking = pick_settings{facts.fitness_mode, settings.fit_zell.value};
-    s.highest_player = highest_player_number(settings.bench_size.value);
+    s.rostername = in.rostername;
+    s.facts = in.facts;
+    s.roster_names = &in.roster_names;
+    s.settings = in.settings;
+    s.picking = pick_settings{in.facts->fitness_mode, in.settings->fit_zell.value};
+    s.highest_player = highest_player_number(in.settings->bench_size.value);
     s.align = align;
     s.findings = findings;
     s.line = 0;
@@ -195,12 +213,11 @@ alignment_cost cost_of(const finding_list& findings, int orders_off_plan)
 // The cost of reading the lines under `align`; once the errors pass
 // `most_errors`, a cost past it without reading on.
 alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_line>& lines,
-                       bool ended, const char* rostername, const roster_facts& facts,
-                       const check_settings& settings, int64_t most_errors)
+                       bool ended, const sheet_inputs& in, int64_t most_errors)
 {
     finding_list scratch;
     sheet_state s;
-    start_state(s, rostername, facts, settings, align, &scratch);
+    start_state(s, in, align, &scratch);
     for (const sheet_line& line : lines) {
         check_file_line(s, line, nullptr);
         if (cost_of(scratch, 0).errors > most_errors)
@@ -215,11 +232,10 @@ alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_lin
 // lines as they stand, then the first line where an alignment sets in.
 // Some 75 alignments of 26 lines: the work is bounded whatever the sheet.
 sheet_alignment best_alignment(const std::vector<sheet_line>& lines, bool ended,
-                               const char* rostername, const roster_facts& facts,
-                               const check_settings& settings)
+                               const sheet_inputs& in)
 {
     sheet_alignment best{sheet_shift::none, 0};
-    alignment_cost least = cost_of(best, lines, ended, rostername, facts, settings, INT64_MAX);
+    alignment_cost least = cost_of(best, lines, ended, in, INT64_MAX);
     // Another alignment costs an error of its own.
     if (least.errors == 0 ||
         (least.errors == 1 && least.warnings == 0 && least.orders_off_plan == 0))
@@ -232,8 +248,7 @@ sheet_alignment best_alignment(const std::vector<sheet_line>& lines, bool ended,
             if (shift == sheet_shift::swapped && (at == sheet_line_count || at == count))
                 continue;
             sheet_alignment align{shift, at};
-            alignment_cost cost = cost_of(align, lines, ended, rostername, facts, settings,
-                                          least.errors);
+            alignment_cost cost = cost_of(align, lines, ended, in, least.errors);
             if (is_better(cost, least)) {
                 least = cost;
                 best = align;
@@ -335,9 +350,9 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
         ahead.push_back(line);
     }
 
+    const sheet_inputs in = inputs_of(rostername, facts, settings);
     sheet_state s;
-    start_state(s, rostername, facts, settings,
-                best_alignment(ahead, ended, rostername, facts, settings), findings);
+    start_state(s, in, best_alignment(ahead, ended, in), findings);
     late_tally tally{};
     check_buffered(s, ahead, ended, &tally);
     while (!ended) {

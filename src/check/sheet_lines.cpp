@@ -39,18 +39,13 @@ std::string order_content(int number)
     return text;
 }
 
-std::string roster_name_of(const player& p)
-{
-    return std::string(p.Name, field_length(p.Name, sizeof p.Name));
-}
-
 // The roster's rows of that name, in file order.
 std::vector<int> roster_rows(const sheet_state& s, const std::string& name)
 {
     std::vector<int> rows;
-    for (int i = 1; i <= s.facts->num_players; i++) {
-        if (roster_name_of(s.facts->table[i]) == name)
-            rows.push_back(i);
+    for (std::size_t i = 1; i < s.roster_names->size(); i++) {
+        if ((*s.roster_names)[i] == name)
+            rows.push_back(static_cast<int>(i));
     }
     return rows;
 }
@@ -63,6 +58,8 @@ std::string name_suggestion(const std::string& name, const std::vector<std::stri
     std::vector<std::string> close;
     for (int tier = 0; tier < 2 && close.empty(); tier++) {
         for (const std::string& other : names) {
+            if (other.empty())
+                continue;
             bool near = tier == 0 ? same_ignoring_case(name.c_str(), other.c_str()) != 0
                                   : one_edit_apart(name.c_str(), other.c_str(), true) != 0;
             if (near && std::find(close.begin(), close.end(), sheet_quoted(other)) == close.end())
@@ -72,14 +69,6 @@ std::string name_suggestion(const std::string& name, const std::vector<std::stri
     if (close.empty())
         return std::string();
     return "; did you mean " + listed(close, ", ", " or ", " or ", 3) + "?";
-}
-
-std::vector<std::string> roster_names(const sheet_state& s)
-{
-    std::vector<std::string> names;
-    for (int i = 1; i <= s.facts->num_players; i++)
-        names.push_back(roster_name_of(s.facts->table[i]));
-    return names;
 }
 
 // For a name that several players share: the sheet cannot say which of them
@@ -252,7 +241,7 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         add_sheet_finding(s, finding_kind::not_in_roster,
                           sheet_quoted(name) + " is not in the roster " +
                               sheet_quoted(std::string(s.rostername) + ".txt") +
-                              name_suggestion(name, roster_names(s)));
+                              name_suggestion(name, *s.roster_names));
         return;
     }
     check_can_play(s, name, rows);
