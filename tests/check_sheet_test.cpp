@@ -468,6 +468,149 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
     }
 }
 
+// The sheet with line `n` removed, or `text` added before it.
+std::string without_line(int n, const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    lines.erase(lines.begin() + (n - 1));
+    return joined(lines);
+}
+
+std::string with_line(int n, const std::string& text,
+                      const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    lines.insert(lines.begin() + (n - 1), text);
+    return joined(lines);
+}
+
+std::string swapped(int n, const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    std::swap(lines[static_cast<std::size_t>(n - 1)], lines[static_cast<std::size_t>(n)]);
+    return joined(lines);
+}
+
+// A line missing, added or swapped is one error where it happens, and the
+// lines after it are checked as the lines they are.
+TEST(CheckSheet, ALineMissingAddedOrSwappedIsOneError)
+{
+    struct shifted_case {
+        const char* what;
+        std::string sheet;
+        const char* expected;
+    };
+    const shifted_case cases[] = {
+        {"a midfielder's line removed", without_line(9),
+         "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
+         "this line is read as line 10, and each line after it as the next one of the layout\n"},
+        {"the empty line before the bench removed", without_line(15),
+         "15: error: line 15 is missing, an empty line; this line is read as line 16, and each "
+         "line after it as the next one of the layout\n"},
+        {"the roster name removed", without_line(1),
+         "1: error: line 1 is missing, the roster name, 'riverside'; this line is read as line "
+         "2, and each line after it as the next one of the layout\n"},
+        {"the penalty taker removed", without_line(22),
+         "22: error: line 22 is missing, the penalty taker: PK:, one blank and a starter's name; "
+         "this line is read as line 23, and each line after it as the next one of the layout\n"},
+        {"a line added among the starters", with_line(9, "MF Wilson"),
+         "9: error: line 9 is one line too many: 'MF Wilson' before slot 6: a position code, "
+         "one blank and a player's name, which the next line holds\n"},
+        {"the empty line before the bench doubled", with_line(15, ""),
+         "15: error: line 15 is one line too many: an empty line before an empty line, which "
+         "the next line holds\n"},
+        // Of two empty lines, the first is the one too many.
+        {"a line of blanks added before the penalty taker", with_line(22, "  "),
+         "21: error: line 21 is one line too many: an empty line before an empty line, which "
+         "the next line holds\n"},
+        // Before the last order, a line that reads as that order leaves the
+        // last one after the orders: as it stands, it is one line wrong.
+        {"a line of blanks added before the orders", with_line(23, "  "),
+         "23: error: '' and 2 blanks is not the form; the line holds the first substitution "
+         "order: SUB OUT IN POS IF MIN = MM\n"},
+        {"the bench's goalkeeper before the empty line", swapped(15),
+         "15: error: lines 15 and 16 are in each other's place: this line holds slot 12: GK, "
+         "one blank and a player's name, the next one an empty line\n"},
+        {"the tactic before the roster name", swapped(1),
+         "1: error: lines 1 and 2 are in each other's place: this line holds the tactic letter, "
+         "the next one the roster name, 'riverside'\n"},
+        // The lines after a missing one are checked as what they are.
+        {"a line removed and a later one wrong", edited(19, "FW Zed", without_line(9)),
+         "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
+         "this line is read as line 10, and each line after it as the next one of the layout\n"
+         "19: error: 'Zed' is not in the roster 'riverside.txt'\n"},
+        // A missing starter may be the penalty taker.
+        {"the penalty taker's own line removed", without_line(13),
+         "13: error: line 13 is missing, slot 10: a position code, one blank and a player's "
+         "name; this line is read as line 14, and each line after it as the next one of the "
+         "layout\n"},
+    };
+    for (const shifted_case& c : cases)
+        EXPECT_EQ(listed(check_text(c.sheet)), c.expected) << c.what;
+}
+
+// A Name that several players share is judged by all of them; names near
+// one of the roster's are suggested; blanks at the end of a line are shown
+// and every text of the file is quoted.
+TEST(CheckSheet, NamesAsTheRosterHasThem)
+{
+    // Cole (injured) and Reed (suspended) renamed Dale, Grant renamed Kelly.
+    roster_facts shared = riverside_facts();
+    std::snprintf(shared.table[3].Name, sizeof shared.table[3].Name, "Dale");
+    std::snprintf(shared.table[18].Name, sizeof shared.table[18].Name, "Dale");
+    std::snprintf(shared.table[7].Name, sizeof shared.table[7].Name, "Kelly");
+    const std::string sheet = edited(6, "DF Kelly");
+    const std::string three_dales = edited(9, "MF Dale", edited(7, "DF Dale", sheet));
+    const int64_t cole_line = shared.notes.player_line[3];
+    const int64_t dale_line = shared.notes.player_line[4];
+    const int64_t reed_line = shared.notes.player_line[18];
+    const std::string see = "; 'Dale' is ambiguous, the Name of 3 players of the roster (see the "
+                            "roster's duplicate-name warning on line " +
+                            std::to_string(dale_line) + ")";
+    struct name_case {
+        std::string sheet;
+        std::string expected;
+    };
+    const name_case cases[] = {
+        // Dale the fit one plays; three lines of the name are three players.
+        {sheet, ""},
+        {three_dales, ""},
+        {edited(10, "MF Dale", three_dales),
+         "5: error: player 'Dale' is named again on line 10\n"
+         "10: error: player 'Dale' is named on 4 lines, more than the roster has players of that "
+         "Name: before on lines 5, 7 and 9" +
+             see + "\n"},
+        {edited(6, "DF kelly", sheet),
+         "6: error: 'kelly' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+        {edited(6, "DF Kely", sheet),
+         "6: error: 'Kely' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+        {edited(8, "DF ale", sheet),
+         "8: error: 'ale' is not in the roster 'riverside.txt'; did you mean 'Dale' or "
+         "'Hale'?\n"},
+        {edited(22, "PK: price", sheet),
+         "22: error: penalty taker 'price' is not in the starting eleven (lines 4 to 14); did "
+         "you mean 'Price'?\n"},
+        {edited(9, "MF Jones  ", sheet),
+         "9: error: 'MF Jones' and 2 blanks is not the form; the line holds slot 6: a position "
+         "code, one blank and a player's name\n"},
+        {edited(3, " ", sheet), ""},
+        {edited(3, "x ", sheet), "3: error: 'x' and 1 blank where the layout has an empty line\n"},
+        {edited(6, "D\x1B[2J ", sheet),
+         "6: error: position code 'D\\x1B[2J' is unknown: slot 3 takes DF\n"
+         "6: error: no player in slot 3; name one after 'D\\x1B[2J'\n"},
+    };
+    for (const name_case& c : cases)
+        EXPECT_EQ(listed(check_text(c.sheet, defaults, shared)), c.expected) << c.sheet;
+
+    // None of the three can play: each says why.
+    shared.table[4].Inj = 1;
+    EXPECT_EQ(listed(check_text(sheet, defaults, shared)),
+              "5: error: player 'Dale' cannot play: on roster line " + std::to_string(cole_line) +
+                  " injured (Inj 2), on roster line " + std::to_string(dale_line) +
+                  " injured (Inj 1) and on roster line " + std::to_string(reed_line) +
+                  " suspended (Sus 1)" + see + "\n");
+}
+
 // Findings of two edited lines come in line order, each line with its own.
 TEST(CheckSheet, TwoEditedLines)
 {

@@ -227,10 +227,13 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
     }
     const std::vector<int> rows = roster_rows(s, name);
     std::vector<int64_t> earlier;
-    for (int other = 1; other < slot; other++) {
-        if (name == s.names[other])
+    // Every slot read so far, which need not be a slot of a lower number
+    // when two lines are read in each other's place.
+    for (int other = 1; other <= num_team_slots; other++) {
+        if (other != slot && name == s.names[other])
             earlier.push_back(s.name_lines[other]);
     }
+    std::sort(earlier.begin(), earlier.end());
     if (!earlier.empty() && earlier.size() >= std::max<std::size_t>(rows.size(), 1)) {
         named_twice(s, earlier, name, rows);
         return;
