@@ -714,6 +714,13 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
 
+    // A run never writes one form twice: the second is the manager's.
+    EXPECT_EQ(listed(check_text(edited(23, "SUB 9 15 MF IF MIN = 50", sheet), settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
+                  short_bench +
+                  "24: error: IN 15 is no player number: numbers run from 1 to 14 with "
+                  "Bench_Size 3 from league.dat\n");
+
     // Dale, at Fit 85 exactly, reaches Fit_ZELL 85; Ellis, at 80, does not.
     settings.fit_zell = {85, setting_source::environment};
     settings.bench_size = {5, setting_source::built_in};
