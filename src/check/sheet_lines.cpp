@@ -160,6 +160,7 @@ void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std:
         return;
     }
     std::vector<std::string> lines;
+    lines.reserve(earlier.size());
     for (int64_t line : earlier)
         lines.push_back(std::to_string(line));
     add_sheet_finding(s, finding_kind::named_twice,
@@ -205,11 +206,13 @@ void check_can_play(sheet_state& s, const std::string& name, const std::vector<i
         return;
     }
     std::vector<std::string> each;
+    each.reserve(rows.size());
     for (int row : rows) {
         const player& p = s.facts->table[row];
-        std::string why = listed(out_because(p, bars_of(p, s.picking)), ", ", ", ");
+        std::string why;
         if (rows.size() > 1)
-            why = "on roster line " + std::to_string(s.facts->notes.player_line[row]) + " " + why;
+            why = "on roster line " + std::to_string(s.facts->notes.player_line[row]) + " ";
+        why += listed(out_because(p, bars_of(p, s.picking)), ", ", ", ");
         each.push_back(why);
     }
     add_sheet_finding(s, finding_kind::cannot_play,

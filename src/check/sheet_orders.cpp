@@ -191,6 +191,7 @@ void check_short_bench(sheet_state& s)
     std::vector<int32_t> ins = s.ins_past_bench;
     std::sort(ins.begin(), ins.end());
     std::vector<std::string> numbers;
+    numbers.reserve(ins.size());
     for (int32_t n : ins)
         numbers.push_back(std::to_string(n));
     const std::string past = std::to_string(highest + 1);
