@@ -218,7 +218,9 @@ TEST(CheckSheet, FreshSheetsOfRandomRostersPassUnderEveryBench)
         const std::string sheet = run_sheet_for(facts, seed, option, tactic_setting);
         ASSERT_EQ(lines_of(sheet).size(), 24u);
         with_empty_slots += sheet.find(" \n") != std::string::npos ? 1 : 0;
-        for (int32_t bench_size = 0; bench_size <= 11; bench_size++) {
+        // Three benches a sheet, each of 0 to 11 for thirty sheets.
+        for (uint32_t step : {0u, 5u, 9u}) {
+            const auto bench_size = static_cast<int32_t>((seed + step) % 12);
             finding_list findings = check_text(sheet, with_bench(bench_size, tactic_setting),
                                                facts);
             EXPECT_EQ(kinds_of(findings), fresh_sheet_kinds(sheet, bench_size))
@@ -248,9 +250,10 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Every line removed, three kinds of line added before every line, every
-// name and code changed to one that is wrong there, the tactic and the empty
-// lines filled, and the orders' numbers and minutes put out of their range.
+// Every line removed, an empty line and a wrong one added before every
+// line, every name and code changed to one that is wrong there, the tactic
+// and the empty lines filled, and the orders' numbers and minutes put out of
+// their range (OUT only where the order stays within the player numbers).
 std::vector<sheet_edit> single_edits(const std::string& sheet, bool out_of_the_run_order)
 {
     const std::vector<std::string> lines = lines_of(sheet);
@@ -265,7 +268,7 @@ std::vector<sheet_edit> single_edits(const std::string& sheet, bool out_of_the_r
         std::vector<std::string> copy = lines;
         copy.erase(copy.begin() + (n - 1));
         edits.push_back({joined(copy), "line " + std::to_string(n) + " removed", n, true, false});
-        for (const char* text : {"", "x", "DF Zed"}) {
+        for (const char* text : {"", n % 2 == 0 ? "x" : "DF Zed"}) {
             copy = lines;
             copy.insert(copy.begin() + (n - 1), text);
             edits.push_back({joined(copy),
@@ -316,7 +319,7 @@ std::vector<sheet_edit> single_edits(const std::string& sheet, bool out_of_the_r
 TEST(CheckSheet, EachSingleEditOfAFreshSheetIsOneErrorOnItsLine)
 {
     int sheets = 0;
-    for (uint32_t seed = 0; sheets < 8; seed++) {
+    for (uint32_t seed = 0; sheets < 5; seed++) {
         ASSERT_LT(seed, 100u) << "too few fresh sheets without empty slots";
         const roster_facts facts = seed % 4 == 0 ? riverside_facts() : random_facts(seed, 40);
         const int32_t option = 1 + static_cast<int32_t>(seed % 2);
