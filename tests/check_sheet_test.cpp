@@ -1,7 +1,9 @@
 // The sheet check against the example roster: sheets the run's own code
 // writes pass clean, and each rule broken on its own is found on its line.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,10 @@ std::string edited(int n, const std::string& replacement,
     return text;
 }
 
-// A sheet from the run's own code: the example roster, a pinned seed.
-std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
+// A sheet from the run's own code for the roster's facts, a pinned seed.
+std::string run_sheet_for(const roster_facts& facts, uint32_t seed, int32_t option,
+                          int32_t tactic_setting)
 {
-    const roster_facts& facts = riverside_facts();
     reset_program_tables();
     for (int i = 0; i <= facts.num_players; i++)
         copy_player(&facts.table[i], &players[i]);
@@ -100,7 +102,7 @@ std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
     draw_tactic();
     draw_formation(option);
     plan_slots();
-    select_squad(facts.num_players, 60);
+    select_squad(facts.num_players, defaults.fit_zell.value);
     std::FILE* out = std::tmpfile();
     if (out == nullptr)
         return "";
@@ -108,6 +110,78 @@ std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
     std::string text = unit::stream_text(out);
     std::fclose(out);
     return text;
+}
+
+std::string run_sheet(uint32_t seed, int32_t option, int32_t tactic_setting)
+{
+    return run_sheet_for(riverside_facts(), seed, option, tactic_setting);
+}
+
+// Random players as the roster reader leaves them: names drawn from a short
+// list, so that some are shared (the tidier's '-' for no name among them),
+// some players out through Inj or Sus, and a Fit in every row or in none.
+roster_facts random_facts(uint32_t seed, int num_players)
+{
+    static const char* const names[] = {
+        "Adams", "Baker", "Carter", "Dale", "Evans", "Ford", "Grant", "Hale",    "Irwin",
+        "Jones", "Kelly", "Lane",   "Moss", "Nash",  "Owen", "Price", "Quinn",   "Reed",
+        "Shaw",  "Todd",  "Usher",  "Webb", "Young", "-",    "-",     "Van_Dijk"};
+    std::mt19937 draw(seed);
+    auto below = [&draw](uint32_t n) { return static_cast<int32_t>(draw() % n); };
+    roster_facts f{};
+    f.num_players = num_players;
+    const bool with_fit = below(2) == 0;
+    for (int i = 1; i <= num_players; i++) {
+        player& p = f.table[i];
+        std::snprintf(p.Name, sizeof p.Name, "%s", names[below(std::size(names))]);
+        p.St = below(21);
+        p.Tk = below(21);
+        p.Ps = below(21);
+        p.Sh = below(21);
+        p.Inj = below(8) == 0 ? 1 + below(3) : 0;
+        p.Sus = below(10) == 0 ? 1 : 0;
+        p.Fit = with_fit ? 40 + below(61) : -1;
+        f.notes.player_line[i] = i + 2;
+    }
+    f.fitness_mode = fitness_mode_of(f.table);
+    return f;
+}
+
+check_settings with_bench(int32_t bench_size, int32_t tactic_setting)
+{
+    check_settings settings = defaults;
+    settings.tactic_7 = {tactic_setting, setting_source::environment};
+    settings.bench_size = {bench_size, setting_source::league_file};
+    return settings;
+}
+
+// Findings as "LINE name" each, in order, for comparing what was found.
+std::vector<std::string> kinds_of(const finding_list& findings)
+{
+    std::vector<std::string> kinds;
+    for (const finding& f : findings)
+        kinds.push_back(std::to_string(f.line) + " " + info_of(f.kind).name);
+    return kinds;
+}
+
+// What a fresh sheet is told: each slot that the run left empty, the penalty
+// taker's line when his slot is one of them, and below a bench of five the
+// one warning, on the line of the first substitute past the bench.
+std::vector<std::string> fresh_sheet_kinds(const std::string& sheet, int32_t bench_size)
+{
+    std::vector<std::string> kinds;
+    std::vector<std::string> lines = lines_of(sheet);
+    for (int n = 1; n <= static_cast<int>(lines.size()); n++) {
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+        const sheet_part part = sheet_layout[n - 1].part;
+        if (part == sheet_part::slot && line.back() == ' ')
+            kinds.push_back(std::to_string(n) + " empty-slot");
+        if (part == sheet_part::penalty_taker && line == "PK: ")
+            kinds.push_back(std::to_string(n) + " no-penalty-taker");
+        if (bench_size < 5 && n == line_of_slot(num_starters + 1 + bench_size))
+            kinds.push_back(std::to_string(n) + " short-bench");
+    }
+    return kinds;
 }
 
 TEST(CheckSheet, SheetsTheRunWritesPassClean)
@@ -124,6 +198,186 @@ TEST(CheckSheet, SheetsTheRunWritesPassClean)
                     << "seed " << seed << ", option " << option << ", Tactic_7 " << tactic_setting
                     << "\n"
                     << sheet;
+            }
+        }
+    }
+}
+
+// Rosters of every size up to 50, shared names among them, both options,
+// Tactic_7 off and on, and every bench the league may set.
+TEST(CheckSheet, FreshSheetsOfRandomRostersPassUnderEveryBench)
+{
+    int with_empty_slots = 0;
+    for (uint32_t seed = 0; seed < 120; seed++) {
+        const int num_players = seed % 6 == 0 ? static_cast<int>(seed % 17)
+                                              : 16 + static_cast<int>(seed % 35);
+        const roster_facts facts = seed % 10 == 0 ? riverside_facts()
+                                                  : random_facts(seed, num_players);
+        const int32_t option = 1 + static_cast<int32_t>(seed % 2);
+        const int32_t tactic_setting = static_cast<int32_t>(seed / 2 % 2);
+        const std::string sheet = run_sheet_for(facts, seed, option, tactic_setting);
+        ASSERT_EQ(lines_of(sheet).size(), 24u);
+        with_empty_slots += sheet.find(" \n") != std::string::npos ? 1 : 0;
+        // Three benches a sheet, each of 0 to 11 for thirty sheets.
+        for (uint32_t step : {0u, 5u, 9u}) {
+            const auto bench_size = static_cast<int32_t>((seed + step) % 12);
+            finding_list findings = check_text(sheet, with_bench(bench_size, tactic_setting),
+                                               facts);
+            EXPECT_EQ(kinds_of(findings), fresh_sheet_kinds(sheet, bench_size))
+                << "seed " << seed << ", Bench_Size " << bench_size << "\n"
+                << listed(findings) << sheet;
+        }
+    }
+    // Both kinds of sheet were among them.
+    EXPECT_GT(with_empty_slots, 5);
+    EXPECT_LT(with_empty_slots, 100);
+}
+
+// One edit of a fresh sheet, and where its one error must stand.
+struct sheet_edit {
+    std::string sheet;
+    std::string what;
+    int line;     // the edited line, as the edited sheet numbers it
+    bool removed; // the edited sheet lacks the original's line `line`
+    bool added;   // the edited sheet's line `line` is new
+};
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Every line removed, an empty line and a wrong one added before every
+// line, every name and code changed to one that is wrong there, the tactic
+// and the empty lines filled, and the orders' numbers and minutes put out of
+// their range (OUT only where the order stays within the player numbers).
+std::vector<sheet_edit> single_edits(const std::string& sheet, bool out_of_the_run_order)
+{
+    const std::vector<std::string> lines = lines_of(sheet);
+    std::vector<sheet_edit> edits;
+    auto replaced = [&](int n, const std::string& text) {
+        std::vector<std::string> copy = lines;
+        copy[static_cast<std::size_t>(n - 1)] = text;
+        edits.push_back(
+            {joined(copy), "line " + std::to_string(n) + " made " + text, n, false, false});
+    };
+    for (int n = 1; n <= sheet_line_count; n++) {
+        std::vector<std::string> copy = lines;
+        copy.erase(copy.begin() + (n - 1));
+        edits.push_back({joined(copy), "line " + std::to_string(n) + " removed", n, true, false});
+        for (const char* text : {"", n % 2 == 0 ? "x" : "DF Zed"}) {
+            copy = lines;
+            copy.insert(copy.begin() + (n - 1), text);
+            edits.push_back({joined(copy),
+                             "'" + std::string(text) + "' added before line " + std::to_string(n),
+                             n, false, true});
+        }
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+        const layout_line& holds = sheet_layout[n - 1];
+        const std::string name = line.substr(line.find(' ') + 1);
+        switch (holds.part) {
+        case sheet_part::roster_name: break;
+        case sheet_part::tactic: replaced(n, "X"); break;
+        case sheet_part::empty: replaced(n, "x"); break;
+        case sheet_part::slot:
+            replaced(n, line.substr(0, 3) + "Zed");
+            replaced(n, "XX " + name);
+            replaced(n, (holds.number == 1 || holds.number == 12 ? "DF " : "GK ") + name);
+            break;
+        case sheet_part::penalty_taker: replaced(n, "PK: Zed"); break;
+        case sheet_part::order: {
+            std::vector<std::string> words;
+            for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+                end = line.find(' ', at);
+                words.push_back(line.substr(at, end - at));
+            }
+            auto with_word = [&](std::size_t i, const char* word) {
+                std::vector<std::string> changed = words;
+                changed[i] = word;
+                std::string text = changed[0];
+                for (std::size_t w = 1; w < changed.size(); w++)
+                    text += " " + changed[w];
+                replaced(n, text);
+            };
+            with_word(2, "14");
+            with_word(7, "91");
+            if (out_of_the_run_order)
+                with_word(1, "12");
+            break;
+        }
+        }
+    }
+    return edits;
+}
+
+// Each edit gives one error, on its line: a line removed is missing where
+// the removed text would go back, a line added is too many where taking it
+// out again gives the fresh sheet.
+TEST(CheckSheet, EachSingleEditOfAFreshSheetIsOneErrorOnItsLine)
+{
+    int sheets = 0;
+    for (uint32_t seed = 0; sheets < 5; seed++) {
+        ASSERT_LT(seed, 100u) << "too few fresh sheets without empty slots";
+        const roster_facts facts = seed % 4 == 0 ? riverside_facts() : random_facts(seed, 40);
+        const int32_t option = 1 + static_cast<int32_t>(seed % 2);
+        const int32_t tactic_setting = static_cast<int32_t>(seed / 2 % 2);
+        const std::string sheet = run_sheet_for(facts, seed, option, tactic_setting);
+        if (sheet.find(" \n") != std::string::npos)
+            continue;
+        sheets++;
+        const int32_t bench_size = std::vector<int32_t>{5, 0, 3, 11, 4, 1, 7, 2}[seed % 8];
+        const check_settings settings = with_bench(bench_size, tactic_setting);
+        const std::vector<std::string> fresh = fresh_sheet_kinds(sheet, bench_size);
+        for (const sheet_edit& edit : single_edits(sheet, bench_size >= 5)) {
+            SCOPED_TRACE(edit.what + ", seed " + std::to_string(seed) + ", Bench_Size " +
+                         std::to_string(bench_size));
+            finding_list findings = check_text(edit.sheet, settings, facts);
+            finding_list errors;
+            int warnings = 0;
+            for (const finding& f : findings) {
+                if (level_of(f) == finding_level::error)
+                    errors.push_back(f);
+                else
+                    warnings += f.kind == finding_kind::short_bench ? 1 : 100;
+            }
+            ASSERT_EQ(errors.size(), 1u) << listed(findings) << edit.sheet;
+            EXPECT_EQ(warnings, bench_size < 5 ? 1 : 0) << listed(findings);
+            const finding& error = errors[0];
+            const auto edited_lines = static_cast<int64_t>(lines_of(edit.sheet).size());
+            if (edit.removed) {
+                // The last line removed: the sheet ends a line early.
+                ASSERT_LE(error.line, std::min<int64_t>(edit.line, edited_lines))
+                    << listed(findings);
+                const int64_t at = error.line == edited_lines && edit.line > edited_lines
+                                       ? error.line
+                                       : error.line - 1;
+                // Which line of a formation is missing cannot always be told
+                // (a midfielder's from a 4-4-2 or a defender's from a 5-3-2):
+                // the removed player, under some code, makes the sheet whole.
+                const std::string removed = lines_of(
+                    sheet)[static_cast<std::size_t>(edit.line - 1)];
+                std::vector<std::string> mends = {removed};
+                if (sheet_layout[edit.line - 1].part == sheet_part::slot) {
+                    for (const char* code : {"GK ", "DF ", "MF ", "FW "})
+                        mends.push_back(code + removed.substr(3));
+                }
+                bool mended = false;
+                for (std::size_t i = 0; i < mends.size() && !mended; i++) {
+                    std::vector<std::string> back = lines_of(edit.sheet);
+                    back.insert(back.begin() + at, mends[i]);
+                    mended = kinds_of(check_text(joined(back), settings, facts)) == fresh;
+                }
+                EXPECT_TRUE(mended) << listed(findings);
+            } else if (edit.added) {
+                std::vector<std::string> back = lines_of(edit.sheet);
+                back.erase(back.begin() + (error.line - 1));
+                EXPECT_EQ(kinds_of(check_text(joined(back), settings, facts)), fresh)
+                    << listed(findings);
+            } else {
+                EXPECT_EQ(error.line, edit.line) << listed(findings);
             }
         }
     }
@@ -153,7 +407,7 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
         {5, "DF  Dale",
          "5: error: 'DF  Dale' is not the form; the line holds slot 2: a position code, one "
          "blank and a player's name\n"},
-        {6, "DF ", "6: error: no player in slot 3; name one after DF\n"},
+        {6, "DF ", "6: error: no player in slot 3; name one after 'DF'\n"},
         {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
         {7, "DF Dale",
          "5: error: player 'Dale' is named again on line 7\n"
@@ -217,6 +471,149 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
     }
 }
 
+// The sheet with line `n` removed, or `text` added before it.
+std::string without_line(int n, const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    lines.erase(lines.begin() + (n - 1));
+    return joined(lines);
+}
+
+std::string with_line(int n, const std::string& text,
+                      const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    lines.insert(lines.begin() + (n - 1), text);
+    return joined(lines);
+}
+
+std::string swapped(int n, const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    std::swap(lines[static_cast<std::size_t>(n - 1)], lines[static_cast<std::size_t>(n)]);
+    return joined(lines);
+}
+
+// A line missing, added or swapped is one error where it happens, and the
+// lines after it are checked as the lines they are.
+TEST(CheckSheet, ALineMissingAddedOrSwappedIsOneError)
+{
+    struct shifted_case {
+        const char* what;
+        std::string sheet;
+        const char* expected;
+    };
+    const shifted_case cases[] = {
+        {"a midfielder's line removed", without_line(9),
+         "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
+         "this line is read as line 10, and each line after it as the next one of the layout\n"},
+        {"the empty line before the bench removed", without_line(15),
+         "15: error: line 15 is missing, an empty line; this line is read as line 16, and each "
+         "line after it as the next one of the layout\n"},
+        {"the roster name removed", without_line(1),
+         "1: error: line 1 is missing, the roster name, 'riverside'; this line is read as line "
+         "2, and each line after it as the next one of the layout\n"},
+        {"the penalty taker removed", without_line(22),
+         "22: error: line 22 is missing, the penalty taker: PK:, one blank and a starter's name; "
+         "this line is read as line 23, and each line after it as the next one of the layout\n"},
+        {"a line added among the starters", with_line(9, "MF Wilson"),
+         "9: error: line 9 is one line too many: 'MF Wilson' before slot 6: a position code, "
+         "one blank and a player's name, which the next line holds\n"},
+        {"the empty line before the bench doubled", with_line(15, ""),
+         "15: error: line 15 is one line too many: an empty line before an empty line, which "
+         "the next line holds\n"},
+        // Of two empty lines, the first is the one too many.
+        {"a line of blanks added before the penalty taker", with_line(22, "  "),
+         "21: error: line 21 is one line too many: an empty line before an empty line, which "
+         "the next line holds\n"},
+        // Before the last order, a line that reads as that order leaves the
+        // last one after the orders: as it stands, it is one line wrong.
+        {"a line of blanks added before the orders", with_line(23, "  "),
+         "23: error: '' and 2 blanks is not the form; the line holds the first substitution "
+         "order: SUB OUT IN POS IF MIN = MM\n"},
+        {"the bench's goalkeeper before the empty line", swapped(15),
+         "15: error: lines 15 and 16 are in each other's place: this line holds slot 12: GK, "
+         "one blank and a player's name, the next one an empty line\n"},
+        {"the tactic before the roster name", swapped(1),
+         "1: error: lines 1 and 2 are in each other's place: this line holds the tactic letter, "
+         "the next one the roster name, 'riverside'\n"},
+        // The lines after a missing one are checked as what they are.
+        {"a line removed and a later one wrong", edited(19, "FW Zed", without_line(9)),
+         "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
+         "this line is read as line 10, and each line after it as the next one of the layout\n"
+         "19: error: 'Zed' is not in the roster 'riverside.txt'\n"},
+        // A missing starter may be the penalty taker.
+        {"the penalty taker's own line removed", without_line(13),
+         "13: error: line 13 is missing, slot 10: a position code, one blank and a player's "
+         "name; this line is read as line 14, and each line after it as the next one of the "
+         "layout\n"},
+    };
+    for (const shifted_case& c : cases)
+        EXPECT_EQ(listed(check_text(c.sheet)), c.expected) << c.what;
+}
+
+// A Name that several players share is judged by all of them; names near
+// one of the roster's are suggested; blanks at the end of a line are shown
+// and every text of the file is quoted.
+TEST(CheckSheet, NamesAsTheRosterHasThem)
+{
+    // Cole (injured) and Reed (suspended) renamed Dale, Grant renamed Kelly.
+    roster_facts shared = riverside_facts();
+    std::snprintf(shared.table[3].Name, sizeof shared.table[3].Name, "Dale");
+    std::snprintf(shared.table[18].Name, sizeof shared.table[18].Name, "Dale");
+    std::snprintf(shared.table[7].Name, sizeof shared.table[7].Name, "Kelly");
+    const std::string sheet = edited(6, "DF Kelly");
+    const std::string three_dales = edited(9, "MF Dale", edited(7, "DF Dale", sheet));
+    const int64_t cole_line = shared.notes.player_line[3];
+    const int64_t dale_line = shared.notes.player_line[4];
+    const int64_t reed_line = shared.notes.player_line[18];
+    const std::string see = "; 'Dale' is ambiguous, the Name of 3 players of the roster (see the "
+                            "roster's duplicate-name warning on line " +
+                            std::to_string(dale_line) + ")";
+    struct name_case {
+        std::string sheet;
+        std::string expected;
+    };
+    const name_case cases[] = {
+        // Dale the fit one plays; three lines of the name are three players.
+        {sheet, ""},
+        {three_dales, ""},
+        {edited(10, "MF Dale", three_dales),
+         "5: error: player 'Dale' is named again on line 10\n"
+         "10: error: player 'Dale' is named on 4 lines, more than the roster has players of that "
+         "Name: before on lines 5, 7 and 9" +
+             see + "\n"},
+        {edited(6, "DF kelly", sheet),
+         "6: error: 'kelly' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+        {edited(6, "DF Kely", sheet),
+         "6: error: 'Kely' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+        {edited(8, "DF ale", sheet),
+         "8: error: 'ale' is not in the roster 'riverside.txt'; did you mean 'Dale' or "
+         "'Hale'?\n"},
+        {edited(22, "PK: price", sheet),
+         "22: error: penalty taker 'price' is not in the starting eleven (lines 4 to 14); did "
+         "you mean 'Price'?\n"},
+        {edited(9, "MF Jones  ", sheet),
+         "9: error: 'MF Jones' and 2 blanks is not the form; the line holds slot 6: a position "
+         "code, one blank and a player's name\n"},
+        {edited(3, " ", sheet), ""},
+        {edited(3, "x ", sheet), "3: error: 'x' and 1 blank where the layout has an empty line\n"},
+        {edited(6, "D\x1B[2J ", sheet),
+         "6: error: position code 'D\\x1B[2J' is unknown: slot 3 takes DF\n"
+         "6: error: no player in slot 3; name one after 'D\\x1B[2J'\n"},
+    };
+    for (const name_case& c : cases)
+        EXPECT_EQ(listed(check_text(c.sheet, defaults, shared)), c.expected) << c.sheet;
+
+    // None of the three can play: each says why.
+    shared.table[4].Inj = 1;
+    EXPECT_EQ(listed(check_text(sheet, defaults, shared)),
+              "5: error: player 'Dale' cannot play: on roster line " + std::to_string(cole_line) +
+                  " injured (Inj 2), on roster line " + std::to_string(dale_line) +
+                  " injured (Inj 1) and on roster line " + std::to_string(reed_line) +
+                  " suspended (Sus 1)" + see + "\n");
+}
+
 // Findings of two edited lines come in line order, each line with its own.
 TEST(CheckSheet, TwoEditedLines)
 {
@@ -229,12 +626,17 @@ TEST(CheckSheet, TwoEditedLines)
     };
     const two_edits_case cases[] = {
         // Each code fits some formation on its own; slot 5 as a midfielder
-        // leaves three at the back, and slot 6 cannot then be a defender.
+        // leaves three at the back, and slot 7 cannot then be a defender.
+        {8, "MF Ford", 10, "DF Kerr",
+         "10: error: DF in slot 7 fits no formation: slot 7 takes MF\n"},
+        // The two codes in each other's place read as the two lines swapped.
         {8, "MF Ford", 9, "DF Jones",
-         "9: error: DF in slot 6 fits no formation: slot 6 takes MF\n"},
+         "8: error: lines 8 and 9 are in each other's place: this line holds slot 6: a position "
+         "code, one blank and a player's name, the next one slot 5: a position code, one blank "
+         "and a player's name\n"},
         {13, "FW", 14, "FW",
-         "13: error: no player in slot 10; name one after FW\n"
-         "14: error: no player in slot 11; name one after FW\n"
+         "13: error: no player in slot 10; name one after 'FW'\n"
+         "14: error: no player in slot 11; name one after 'FW'\n"
          "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14)\n"},
         {6, "DF Cole", 7, "DF Cole",
          "6: error: player 'Cole' cannot play: injured (Inj 2)\n"
@@ -298,10 +700,29 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
     settings.bench_size = {3, setting_source::league_file};
     settings.fit_zell = {81, setting_source::environment};
     std::string sheet = fixture::worked_example_sheet('E');
+    // The run's own orders pass a bench of three, with the one warning; an
+    // order of the manager's own is held to the player numbers.
+    const std::string short_bench =
+        "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+        "sheet lists five substitutes (slots 12 to 16), as a run writes it, and its orders bring "
+        "in 15, so the league may refuse that order\n";
     EXPECT_EQ(listed(check_text(sheet, settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
+                  short_bench);
+    EXPECT_EQ(listed(check_text(edited(24, "SUB 8 15 MF IF MIN = 60", sheet), settings)),
               "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
+              "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+              "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
+              "may refuse slots 15 and 16\n"
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
+
+    // A run never writes one form twice: the second is the manager's.
+    EXPECT_EQ(listed(check_text(edited(23, "SUB 9 15 MF IF MIN = 50", sheet), settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
+                  short_bench +
+                  "24: error: IN 15 is no player number: numbers run from 1 to 14 with "
+                  "Bench_Size 3 from league.dat\n");
 
     // Dale, at Fit 85 exactly, reaches Fit_ZELL 85; Ellis, at 80, does not.
     settings.fit_zell = {85, setting_source::environment};

@@ -256,6 +256,47 @@ TEST_F(Check, AnEditedSheetGivesItsError)
         << "the sheet's findings follow the roster's";
 }
 
+// The league's bench of three: the run's own sheet passes with one warning,
+// a line taken out of it is one error, and a code of escape sequences
+// reaches the console escaped.
+TEST_F(Check, ASheetUnderASmallBenchAndEditedByHand)
+{
+    std::string league = riverside::example("league.dat");
+    league.replace(league.find("Bench_Size = 5"), 14, "Bench_Size = 3");
+    dir.write("league.dat", league);
+    ASSERT_TRUE(e2e::exited(Riverside::run({"riverside", "1"}), 0));
+    run_result r = check({"riverside"});
+    EXPECT_TRUE(ended(r, 0, "1 warning and 3 notes in 1 club\n"));
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:19: warning: Bench_Size 3 from "),
+                         "so the league may refuse th"));
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:19: "), "[short-bench]"));
+
+    const std::string sheet = dir.read("riversidesht.txt");
+    std::string cut = sheet;
+    const std::string moss = expect_text("MF Moss\n");
+    ASSERT_NE(cut.find(moss), std::string::npos);
+    cut.erase(cut.find(moss), moss.size());
+    dir.write("riversidesht.txt", cut);
+    r = check({"riverside"});
+    EXPECT_TRUE(ended(r, 1, "1 error, 1 warning and 3 notes in 1 club\n"));
+    // Of the four midfielders' lines, the first is told as the one missing.
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:9: error: line 9 is missing, "),
+                         "[missing-line]"));
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:18: "), "[short-bench]"));
+
+    std::string hostile = sheet;
+    const std::string grant = expect_text("DF Grant\n");
+    ASSERT_NE(hostile.find(grant), std::string::npos);
+    hostile.replace(hostile.find(grant), grant.size(), expect_text("\x1b]0;x\x07\x1b[2J \n"));
+    dir.write("riversidesht.txt", hostile);
+    r = check({"riverside"});
+    EXPECT_TRUE(ended(r, 1, "2 errors, 1 warning and 3 notes in 1 club\n"));
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << e2e::escaped(r.out);
+    EXPECT_EQ(r.out.find('\x07'), std::string::npos) << e2e::escaped(r.out);
+    EXPECT_TRUE(has_line(r.out, expect_text("riversidesht.txt:6: error: no player in slot 3; "),
+                         "name one after '\\x1B]0;x\\x07\\x1B[2J' [empty-slot]"));
+}
+
 TEST_F(Check, SeveralClubsInOneCall)
 {
     const std::string broken = header + "Adams 29 eng 15 1 1 1 30 310 0 0 0 18 52 0 1 0 0 0 2 0\n";

@@ -17,6 +17,7 @@
 #include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
+#include "sheet/sheet.h"
 
 enum class finding_level { error, warning, note };
 
@@ -58,7 +59,9 @@ enum class data_effect { keeps, drops };
     X(layout_loss, "layout-loss", warning, drops, "a value that the tidied layout of teamsheet-roster does not carry: Mor, KAb to SAb beside Abl, Abl without one in the first row, IBn") \
     /* the team sheet */ \
     X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
-    X(missing_line, "missing-line", error, keeps, "the sheet ends before its 24th line") \
+    X(missing_line, "missing-line", error, keeps, "a line of the layout that the sheet lacks, at its end or in the middle, where the lines after it are read as the next ones") \
+    X(extra_line, "extra-line", error, keeps, "a line before the orders' end that the layout does not have, past which the lines are read as the layout's") \
+    X(swapped_lines, "swapped-lines", error, keeps, "two neighbouring lines of the layout, each in the other's place") \
     X(not_the_form, "not-the-form", error, keeps, "a line not of the form that the layout has there") \
     X(long_line, "long-line", error, keeps, "a line of more than 255 characters") \
     X(nul_byte, "nul-byte", error, keeps, "a NUL byte in a line of the layout") \
@@ -77,7 +80,8 @@ enum class data_effect { keeps, drops };
     X(below_fit, "below-fit", warning, keeps, "a player whose Fit is below Fit_ZELL, when Fit counts") \
     X(no_penalty_taker, "no-penalty-taker", error, keeps, "no name after PK:") \
     X(penalty_taker_off, "penalty-taker-off", error, keeps, "a penalty taker outside the starting eleven") \
-    X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to 11 + Bench_Size") \
+    X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to 11 + Bench_Size, unless a run writes the order so") \
+    X(short_bench, "short-bench", warning, keeps, "a Bench_Size below 5, past whose player numbers the sheet lists substitutes and its orders may bring them in, as a run writes them") \
     X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to 11") \
     X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots 12 to 16") \
     X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from 1 to 90") \
@@ -249,8 +253,9 @@ std::string origin(const char* name, const run_setting& setting);
 // close to known ones, or an empty text.
 std::string column_suggestion(const char* word);
 
-// What the files of the sheet check share: the line as read, what the check
-// has learnt of the sheet so far, and the calls from one file to another.
+// What the files of the sheet check share: the line as read, how the
+// sheet's lines are laid against the layout, what the check has learnt of
+// the sheet so far, and the calls from one file to another.
 
 // Characters of a sheet line that the check reads; the roster name, the
 // longest line a run writes, has at most 197.
@@ -263,37 +268,67 @@ struct sheet_line {
     bounded_line read;
 };
 
+// How the sheet's lines are laid against the 24 of the layout: as they
+// stand, or with one line of the layout missing at file line `at`, one line
+// too many at `at`, or the lines `at` and `at` + 1 in each other's place.
+enum class sheet_shift { none, missing, extra, swapped };
+
+struct sheet_alignment {
+    sheet_shift shift;
+    int64_t at; // a file line, from 1; 0 for none
+};
+
+// The line of the layout that file line `file_line` is read as: 0 for the
+// line too many, past sheet_line_count for a line after the orders.
+int64_t layout_line_of(const sheet_alignment& align, int64_t file_line);
+// The file line that holds line `layout_line` of the layout, or 0 for the
+// missing one.
+int64_t file_line_of(const sheet_alignment& align, int64_t layout_line);
+
 struct sheet_state {
     const char* rostername;
     const roster_facts* facts;
+    const std::vector<std::string>* roster_names; // the Name of each player, from 1
     const check_settings* settings;
     pick_settings picking;  // the roster's fitness mode and Fit_ZELL
     int32_t highest_player; // the highest player number under Bench_Size
+    sheet_alignment align;
     finding_list* findings;
-    int64_t line;                          // the line being checked, from 1
-    int line_findings;                     // on the current line, at most two are kept
-    bool fits[num_formations];             // formations the starters' codes so far belong to
-    bool codes_in_order;                   // no starter's code has failed yet
+    int64_t line;              // the file line being checked, from 1
+    int64_t layout_line;       // the line of the layout it is read as
+    int line_findings;         // on the current line, at most two are kept
+    bool fits[num_formations]; // formations the starters' codes so far belong to
+    bool codes_in_order;       // no starter's code has failed yet
+    bool eleven_unsure;        // a starter's line is missing, or names nobody of the roster
     std::string names[num_team_slots + 1]; // of slots 1 to 16, for a second naming and the PK
     int64_t name_lines[num_team_slots + 1];
+    const order_form* first_order; // the form of line 23's order, when a run writes it so
+    int orders_off_plan; // orders of the run's forms that no open formation's run would write
+    std::vector<int32_t> ins_past_bench; // what the run's orders bring in past Bench_Size
 };
 
 // sheet_check.cpp: appends a finding on the current line, up to the cap of
-// a line, and quotes a text of the sheet.
+// a line, and quotes a text of the sheet; a whole line is quoted without
+// its trailing blanks, which follow as words ("'MF Kelly' and 2 blanks").
 void add_sheet_finding(sheet_state& s, finding_kind kind, const std::string& text);
 std::string sheet_quoted(const char* text, std::size_t length);
 std::string sheet_quoted(const std::string& text);
+std::string sheet_quoted_line(const sheet_line& line);
 
-// sheet_lines.cpp: what line `n` of the layout holds, in words, and the
-// check of one of the 24 lines.
+// sheet_lines.cpp: what line `n` of the layout holds, in words; the check of
+// one of the 24 lines, and what a line of the layout that is missing leaves
+// open for the others.
 std::string line_content(const sheet_state& s, int64_t n);
 void not_the_form(sheet_state& s, const sheet_line& line);
 void check_layout_line(sheet_state& s, const sheet_line& line);
+void pass_missing_line(sheet_state& s, int64_t missing);
 
 // sheet_formation.cpp: the position code of slot `slot` (1 to 16), held to
 // the formations the eleven's codes before it leave open, or to the bench.
 void check_slot_code(sheet_state& s, int slot, const std::string& code);
 
-// sheet_orders.cpp: an order line of the layout, and a line after the orders.
+// sheet_orders.cpp: an order line of the layout, a line after the orders,
+// and the warning of a bench below five once the orders are read.
 void check_order(sheet_state& s, const sheet_line& line);
 void check_late_line(sheet_state& s, const sheet_line& line);
+void check_short_bench(sheet_state& s);

@@ -1,6 +1,8 @@
 // The lines of the sheet's layout as the sheet module describes them: the
 // roster name, the tactic, the empty lines, the slots with the players they
-// name, and the penalty taker; the orders have a file of their own.
+// name, and the penalty taker; the orders have a file of their own. A name
+// is judged by every player of the roster who has it, and one that is no
+// player's is held to those it is close to.
 #include "check/check.h"
 
 #include <algorithm>
@@ -37,16 +39,48 @@ std::string order_content(int number)
     return text;
 }
 
-// The roster's row of that name, or 0 when there is none.
-int roster_row(const sheet_state& s, const std::string& name)
+// The roster's rows of that name, in file order.
+std::vector<int> roster_rows(const sheet_state& s, const std::string& name)
 {
-    for (int i = 1; i <= s.facts->num_players; i++) {
-        const char* row_name = s.facts->table[i].Name;
-        if (field_length(row_name, sizeof s.facts->table[i].Name) == name.size() &&
-            std::memcmp(row_name, name.data(), name.size()) == 0)
-            return i;
+    std::vector<int> rows;
+    for (std::size_t i = 1; i < s.roster_names->size(); i++) {
+        if ((*s.roster_names)[i] == name)
+            rows.push_back(static_cast<int>(i));
     }
-    return 0;
+    return rows;
+}
+
+// "; did you mean 'Carter'?" for a name that is none of `names` but one of
+// them in another letter case, or else one edit away from some; each name
+// once, in the order given.
+std::string name_suggestion(const std::string& name, const std::vector<std::string>& names)
+{
+    std::vector<std::string> close;
+    for (int tier = 0; tier < 2 && close.empty(); tier++) {
+        for (const std::string& other : names) {
+            if (other.empty())
+                continue;
+            bool near = tier == 0 ? same_ignoring_case(name.c_str(), other.c_str()) != 0
+                                  : one_edit_apart(name.c_str(), other.c_str(), true) != 0;
+            if (near && std::find(close.begin(), close.end(), sheet_quoted(other)) == close.end())
+                close.push_back(sheet_quoted(other));
+        }
+    }
+    if (close.empty())
+        return std::string();
+    return "; did you mean " + listed(close, ", ", " or ", " or ", 3) + "?";
+}
+
+// For a name that several players share: the sheet cannot say which of them
+// it means, and the roster check has said so.
+std::string shared_name(const sheet_state& s, const std::string& name, const std::vector<int>& rows)
+{
+    if (rows.size() < 2)
+        return std::string();
+    return "; " + sheet_quoted(name) + " is ambiguous, the Name of " +
+           count_of(static_cast<int64_t>(rows.size()), "player") +
+           " of the roster (see the roster's duplicate-name warning on line " +
+           std::to_string(s.facts->notes.player_line[rows[1]]) + ")";
 }
 
 void check_roster_name(sheet_state& s, const sheet_line& line)
@@ -61,8 +95,7 @@ void check_roster_name(sheet_state& s, const sheet_line& line)
         return;
     }
     add_sheet_finding(s, finding_kind::roster_name,
-                      "line 1 reads " + sheet_quoted(line.text, line.read.length) +
-                          ", not the roster name " +
+                      "line 1 reads " + sheet_quoted_line(line) + ", not the roster name " +
                           sheet_quoted(s.rostername, std::strlen(s.rostername)));
 }
 
@@ -95,8 +128,8 @@ void check_tactic(sheet_state& s, const sheet_line& line)
         return;
     }
     add_sheet_finding(s, finding_kind::unknown_tactic,
-                      "tactic letter " + sheet_quoted(line.text, line.read.length) +
-                          " is unknown: use " + tactic_choice(tactic_setting));
+                      "tactic letter " + sheet_quoted_line(line) + " is unknown: use " +
+                          tactic_choice(tactic_setting));
 }
 
 void check_empty(sheet_state& s, const sheet_line& line)
@@ -104,63 +137,120 @@ void check_empty(sheet_state& s, const sheet_line& line)
     if (is_blank(line.text))
         return;
     add_sheet_finding(s, finding_kind::not_empty,
-                      sheet_quoted(line.text, line.read.length) +
-                          " where the layout has an empty line");
+                      sheet_quoted_line(line) + " where the layout has an empty line");
 }
 
 // Either line of a name given twice may be the one edited, so both say it;
-// the earlier one's finding goes after the others of its line.
-void named_twice(sheet_state& s, int other, const std::string& name)
+// the earlier one's finding goes after the others of its line. A name that
+// `players` share may stand on as many lines as they are.
+void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std::string& name,
+                 const std::vector<int>& players)
 {
-    const int64_t first = s.name_lines[other];
+    const int64_t first = earlier[0];
     auto after_first = std::find_if(s.findings->begin(), s.findings->end(),
                                     [first](const finding& f) { return f.line > first; });
     s.findings->insert(after_first,
                        finding{finding_kind::named_twice, first,
                                "player " + sheet_quoted(name) + " is named again on line " +
                                    std::to_string(s.line)});
+    if (players.size() < 2) {
+        add_sheet_finding(s, finding_kind::named_twice,
+                          "player " + sheet_quoted(name) + " is named twice: first on line " +
+                              std::to_string(first));
+        return;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(earlier.size());
+    for (int64_t line : earlier)
+        lines.push_back(std::to_string(line));
     add_sheet_finding(s, finding_kind::named_twice,
-                      "player " + sheet_quoted(name) + " is named twice: first on line " +
-                          std::to_string(first));
+                      "player " + sheet_quoted(name) + " is named on " +
+                          count_of(static_cast<int64_t>(earlier.size() + 1), "line") +
+                          ", more than the roster has players of that Name: before on " +
+                          (earlier.size() == 1 ? "line " : "lines ") + listed(lines, ", ") +
+                          shared_name(s, name, players));
+}
+
+// Why player `p` cannot play, or an empty list when he can.
+std::vector<std::string> out_because(const player& p, const pick_bars& bars)
+{
+    std::vector<std::string> why;
+    if (bars.injured)
+        why.push_back("injured (Inj " + std::to_string(p.Inj) + ")");
+    if (bars.suspended)
+        why.push_back("suspended (Sus " + std::to_string(p.Sus) + ")");
+    return why;
+}
+
+// A name several players share stands for the one best placed to play:
+// "cannot play" when none of them can, a Fit below Fit_ZELL when those who
+// can are all below it.
+void check_can_play(sheet_state& s, const std::string& name, const std::vector<int>& rows)
+{
+    int unfit = 0;
+    for (int row : rows) {
+        const pick_bars bars = bars_of(s.facts->table[row], s.picking);
+        if (bars.injured || bars.suspended)
+            continue;
+        if (!bars.unfit)
+            return;
+        if (unfit == 0)
+            unfit = row;
+    }
+    if (unfit != 0) {
+        add_sheet_finding(s, finding_kind::below_fit,
+                          "player " + sheet_quoted(name) + " has Fit " +
+                              std::to_string(s.facts->table[unfit].Fit) + ", below " +
+                              origin("Fit_ZELL", s.settings->fit_zell) +
+                              shared_name(s, name, rows));
+        return;
+    }
+    std::vector<std::string> each;
+    each.reserve(rows.size());
+    for (int row : rows) {
+        const player& p = s.facts->table[row];
+        std::string why;
+        if (rows.size() > 1)
+            why = "on roster line " + std::to_string(s.facts->notes.player_line[row]) + " ";
+        why += listed(out_because(p, bars_of(p, s.picking)), ", ", ", ");
+        each.push_back(why);
+    }
+    add_sheet_finding(s, finding_kind::cannot_play,
+                      "player " + sheet_quoted(name) + " cannot play: " + listed(each, ", ") +
+                          shared_name(s, name, rows));
 }
 
 void check_player(sheet_state& s, int slot, const std::string& code, const std::string& name)
 {
     if (name.empty()) {
         add_sheet_finding(s, finding_kind::empty_slot,
-                          "no player in slot " + std::to_string(slot) + "; name one after " + code);
+                          "no player in slot " + std::to_string(slot) + "; name one after " +
+                              sheet_quoted(code));
         return;
     }
-    for (int other = 1; other < slot; other++) {
-        if (name == s.names[other]) {
-            named_twice(s, other, name);
-            return;
-        }
+    const std::vector<int> rows = roster_rows(s, name);
+    std::vector<int64_t> earlier;
+    // Every slot read so far, which need not be a slot of a lower number
+    // when two lines are read in each other's place.
+    for (int other = 1; other <= num_team_slots; other++) {
+        if (other != slot && name == s.names[other])
+            earlier.push_back(s.name_lines[other]);
     }
-    int row = roster_row(s, name);
-    if (row == 0) {
+    std::sort(earlier.begin(), earlier.end());
+    if (!earlier.empty() && earlier.size() >= std::max<std::size_t>(rows.size(), 1)) {
+        named_twice(s, earlier, name, rows);
+        return;
+    }
+    if (rows.empty()) {
+        if (slot <= num_starters)
+            s.eleven_unsure = true;
         add_sheet_finding(s, finding_kind::not_in_roster,
                           sheet_quoted(name) + " is not in the roster " +
-                              sheet_quoted(std::string(s.rostername) + ".txt"));
+                              sheet_quoted(std::string(s.rostername) + ".txt") +
+                              name_suggestion(name, *s.roster_names));
         return;
     }
-    const player& p = s.facts->table[row];
-    const pick_bars bars = bars_of(p, s.picking);
-    if (bars.injured || bars.suspended) {
-        std::vector<std::string> why;
-        if (bars.injured)
-            why.push_back("injured (Inj " + std::to_string(p.Inj) + ")");
-        if (bars.suspended)
-            why.push_back("suspended (Sus " + std::to_string(p.Sus) + ")");
-        add_sheet_finding(s, finding_kind::cannot_play,
-                          "player " + sheet_quoted(name) +
-                              " cannot play: " + listed(why, ", ", ", "));
-        return;
-    }
-    if (bars.unfit)
-        add_sheet_finding(s, finding_kind::below_fit,
-                          "player " + sheet_quoted(name) + " has Fit " + std::to_string(p.Fit) +
-                              ", below " + origin("Fit_ZELL", s.settings->fit_zell));
+    check_can_play(s, name, rows);
 }
 
 // "POS NAME", or the code and one blank when the slot has nobody; the code
@@ -170,8 +260,10 @@ void check_slot(sheet_state& s, int slot, const sheet_line& line)
     named_line read{};
     if (!read_named_line(line.text, line.read.length, &read)) {
         // The formation cannot be followed past a slot without its code.
-        if (slot <= num_starters)
+        if (slot <= num_starters) {
             s.codes_in_order = false;
+            s.eleven_unsure = true;
+        }
         not_the_form(s, line);
         return;
     }
@@ -198,15 +290,23 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
                               penalty_head);
         return;
     }
+    std::vector<std::string> starters;
     for (int slot = 1; slot <= num_starters; slot++) {
         if (name == s.names[slot])
             return;
+        starters.push_back(s.names[slot]);
     }
+    // A player of the roster may be the one that a starter's line missing
+    // or in error was meant to name.
+    const bool in_roster = !roster_rows(s, name).empty();
+    if (s.eleven_unsure && in_roster)
+        return;
     add_sheet_finding(s, finding_kind::penalty_taker_off,
                       "penalty taker " + sheet_quoted(name) +
                           " is not in the starting eleven (lines " +
-                          std::to_string(line_of_slot(1)) + " to " +
-                          std::to_string(line_of_slot(num_starters)) + ")");
+                          std::to_string(file_line_of(s.align, line_of_slot(1))) + " to " +
+                          std::to_string(file_line_of(s.align, line_of_slot(num_starters))) + ")" +
+                          (in_roster ? std::string() : name_suggestion(name, starters)));
 }
 
 } // namespace
@@ -231,21 +331,32 @@ std::string line_content(const sheet_state& s, int64_t n)
 void not_the_form(sheet_state& s, const sheet_line& line)
 {
     add_sheet_finding(s, finding_kind::not_the_form,
-                      sheet_quoted(line.text, line.read.length) +
-                          " is not the form; the line holds " + line_content(s, s.line));
+                      sheet_quoted_line(line) + " is not the form; the line holds " +
+                          line_content(s, s.layout_line));
+}
+
+// Nothing of the line is known: its slot names nobody and its code may be
+// any, and the eleven is not known whole when it is a starter's.
+void pass_missing_line(sheet_state& s, int64_t missing)
+{
+    const layout_line& holds = sheet_layout[missing - 1];
+    if (holds.part == sheet_part::slot && holds.number <= num_starters)
+        s.eleven_unsure = true;
 }
 
 void check_layout_line(sheet_state& s, const sheet_line& line)
 {
-    const layout_line& holds = sheet_layout[s.line - 1];
+    const layout_line& holds = sheet_layout[s.layout_line - 1];
     if (line.read.too_long || line.read.has_nul) {
-        if (holds.part == sheet_part::slot && holds.number <= num_starters)
+        if (holds.part == sheet_part::slot && holds.number <= num_starters) {
             s.codes_in_order = false;
+            s.eleven_unsure = true;
+        }
         add_sheet_finding(s, line.read.too_long ? finding_kind::long_line : finding_kind::nul_byte,
                           (line.read.too_long ? "line of more than " +
                                                     std::to_string(sheet_line_chars) + " characters"
                                               : std::string("NUL byte in the line")) +
-                              "; the line holds " + line_content(s, s.line));
+                              "; the line holds " + line_content(s, s.layout_line));
         return;
     }
     switch (holds.part) {

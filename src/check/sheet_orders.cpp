@@ -1,8 +1,12 @@
 // The substitution orders: lines 23 and 24 held to the sheet's order words
 // and to the three forms a run writes, and the lines after them, which the
-// league's rules judge and the check only points out.
+// league's rules judge and the check only points out. A run always lists
+// five substitutes and brings in 13, 15 or 16, whatever Bench_Size says:
+// its own orders pass under a smaller bench, with one warning a sheet.
 #include "check/check.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,8 +75,9 @@ bool is_minute(const order_line& o)
 }
 
 // Gives the number of errors found in the order's values; the line shows
-// at most two of them.
-int check_order_values(sheet_state& s, const order_line& o)
+// at most two of them. With `by_run`, an IN past Bench_Size is the run's
+// and is kept for the bench's warning.
+int check_order_values(sheet_state& s, const order_line& o, bool by_run = false)
 {
     int errors = 0;
     if (!check_player_number(s, "OUT", o.out_slot)) {
@@ -84,7 +89,9 @@ int check_order_values(sheet_state& s, const order_line& o)
                               " is not a starter: the player who goes off is in slot 1 to " +
                               std::to_string(num_starters));
     }
-    if (!check_player_number(s, "IN", o.in_slot)) {
+    if (by_run && o.in_slot > s.highest_player) {
+        s.ins_past_bench.push_back(o.in_slot);
+    } else if (!check_player_number(s, "IN", o.in_slot)) {
         errors++;
     } else if (o.in_slot <= num_starters || o.in_slot > num_team_slots) {
         errors++;
@@ -114,10 +121,41 @@ int check_order_values(sheet_state& s, const order_line& o)
     return errors;
 }
 
+const order_form* form_of(const order_line& o)
+{
+    return form_of_order(o.out_slot, o.in_slot, std::string(o.pos, o.pos_length).c_str());
+}
+
 bool is_run_order(const order_line& o)
 {
-    return form_of_order(o.out_slot, o.in_slot, std::string(o.pos, o.pos_length).c_str()) !=
-           nullptr;
+    return form_of(o) != nullptr;
+}
+
+// The last starter's slot whose code is `pos` in formation `f`, the one a
+// run's order of that code takes off; 0 when the formation has none.
+int last_slot_of(const formation& f, const char* pos)
+{
+    for (int slot = num_starters; slot >= 1; slot--) {
+        if (std::strcmp(planned_position(f, slot), pos) == 0)
+            return slot;
+    }
+    return 0;
+}
+
+// An order as a run writes it, in a formation that the eleven's codes leave
+// open: one of the forms, the last starter of its line going off, and not
+// the form of line 23's order again.
+bool is_written_by_run(const sheet_state& s, const order_line& o, const order_form* form)
+{
+    if (form == nullptr || form == s.first_order)
+        return false;
+    if (form->out_slot != 0)
+        return true;
+    for (int f = 0; f < num_formations; f++) {
+        if (s.fits[f] && last_slot_of(formations[f], form->pos) == o.out_slot)
+            return true;
+    }
+    return false;
 }
 
 constexpr char league_decides[] = "; the league's rules decide whether it counts";
@@ -131,10 +169,52 @@ void check_order(sheet_state& s, const sheet_line& line)
         not_the_form(s, line);
         return;
     }
-    if (check_order_values(s, o) == 0 && !is_run_order(o))
+    const order_form* form = form_of(o);
+    const bool by_run = is_written_by_run(s, o, form);
+    if (sheet_layout[s.layout_line - 1].number == 1)
+        s.first_order = by_run ? form : nullptr;
+    if (form != nullptr && !by_run)
+        s.orders_off_plan++;
+    if (check_order_values(s, o, by_run) == 0 && form == nullptr)
         add_sheet_finding(s, finding_kind::unknown_order,
                           order_head(o) +
                               " is none of the orders this line takes: " + run_orders());
+}
+
+// On the line of the first substitute past the bench, among the findings
+// in file order; the whole file's when the sheet has no such line.
+void check_short_bench(sheet_state& s)
+{
+    const int32_t highest = s.highest_player;
+    if (highest >= num_team_slots)
+        return;
+    std::vector<int32_t> ins = s.ins_past_bench;
+    std::sort(ins.begin(), ins.end());
+    std::vector<std::string> numbers;
+    numbers.reserve(ins.size());
+    for (int32_t n : ins)
+        numbers.push_back(std::to_string(n));
+    const std::string past = std::to_string(highest + 1);
+    const std::string slots = highest + 1 == num_team_slots ? "slot " + past
+                              : highest + 2 == num_team_slots
+                                  ? "slots " + past + " and " + std::to_string(num_team_slots)
+                                  : "slots " + past + " to " + std::to_string(num_team_slots);
+    std::string text = origin("Bench_Size", s.settings->bench_size) +
+                       " allows player numbers up to " + std::to_string(highest) +
+                       ", while the sheet lists five substitutes (slots " +
+                       std::to_string(num_starters + 1) + " to " + std::to_string(num_team_slots) +
+                       "), as a run writes it, ";
+    if (numbers.empty())
+        text += "so the league may refuse " + slots;
+    else
+        text += "and its orders bring in " + listed(numbers, ", ") + ", so the league may refuse " +
+                (ins.size() == 1 ? "that order" : "those orders");
+    int64_t line = file_line_of(s.align, line_of_slot(highest + 1));
+    if (line > s.line)
+        line = 0;
+    auto after = std::find_if(s.findings->begin(), s.findings->end(),
+                              [line](const finding& f) { return f.line > line; });
+    s.findings->insert(after, finding{finding_kind::short_bench, line, text});
 }
 
 // After the orders: blank lines pass, an order of the run's forms is held to
@@ -156,8 +236,8 @@ void check_late_line(sheet_state& s, const sheet_line& line)
     order_line o{};
     if (!read_order_line(line.text, line.read.length, &o)) {
         add_sheet_finding(s, finding_kind::late_line,
-                          sheet_quoted(line.text, line.read.length) +
-                              " after the orders is no order the run writes" + league_decides);
+                          sheet_quoted_line(line) + " after the orders is no order the run writes" +
+                              league_decides);
         return;
     }
     if (check_order_values(s, o) == 0 && !is_run_order(o))
