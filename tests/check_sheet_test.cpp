@@ -394,6 +394,9 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
     ASSERT_EQ(listed(check_text(fixture::worked_example_sheet('D'))), "");
     const edit_case cases[] = {
         {1, "leeds", "1: warning: line 1 reads 'leeds', not the roster name 'riverside'\n"},
+        // The roster name as a run given a folder part writes it.
+        {1, "league/riverside", ""},
+        {1, "league/", "1: warning: line 1 reads 'league/', not the roster name 'riverside'\n"},
         {1, "\xEF\xBB\xBFriverside",
          "1: warning: line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
          "the sheet without it\n"},

@@ -83,9 +83,22 @@ std::string shared_name(const sheet_state& s, const std::string& name, const std
            std::to_string(s.facts->notes.player_line[rows[1]]) + ")";
 }
 
+// A run writes the roster name as it was given, a folder part too: the
+// sheet of `teamsheet league/riverside 1` begins league/riverside, and a
+// check from within that folder knows it as riverside. The name without its
+// folder is the club's either way.
+bool names_the_roster(const char* line, const char* rostername)
+{
+    if (std::strcmp(line, rostername) == 0)
+        return true;
+    const char* line_name = line + folder_part_length(line);
+    const char* roster_name = rostername + folder_part_length(rostername);
+    return *line_name != '\0' && std::strcmp(line_name, roster_name) == 0;
+}
+
 void check_roster_name(sheet_state& s, const sheet_line& line)
 {
-    if (std::strcmp(line.text, s.rostername) == 0)
+    if (names_the_roster(line.text, s.rostername))
         return;
     // Invisible on the console, so the finding names it.
     if (std::strncmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
