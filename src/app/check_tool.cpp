@@ -318,6 +318,23 @@ int take_ignored(const char* list)
     }
 }
 
+// An option of a value given the value as the next argument, as some tools
+// take it, says where its value goes; any other is unknown.
+int fail_unknown_option(const char* argument)
+{
+    static const char* const needs_value[][2] = {{"--ignore", "--ignore=left-out"},
+                                                 {"--format", "--format=json"},
+                                                 {"--color", "--color=never"}};
+    for (const auto& option : needs_value) {
+        if (std::strcmp(argument, option[0]) == 0) {
+            const std::string text = std::string("option ") + option[0] +
+                                     " takes its value after =, such as ";
+            return fail_usage(text.c_str(), option[1]);
+        }
+    }
+    return fail_usage("unknown option ", argument);
+}
+
 // Takes one option into the_options (or `colour`); gives -1 when the
 // command goes on, or its exit code: --help and --version end it, and so
 // does a usage error.
@@ -361,18 +378,7 @@ int take_option(const char* argument, colour_choice* colour)
             return fail_value("--color", "auto, always or never", when);
         return -1;
     }
-    // A value given as the next argument, as some tools take it.
-    static const char* const needs_value[][2] = {{"--ignore", "--ignore=left-out"},
-                                                 {"--format", "--format=json"},
-                                                 {"--color", "--color=never"}};
-    for (const auto& option : needs_value) {
-        if (std::strcmp(argument, option[0]) == 0) {
-            const std::string text = std::string("option ") + option[0] +
-                                     " takes its value after =, such as ";
-            return fail_usage(text.c_str(), option[1]);
-        }
-    }
-    return fail_usage("unknown option ", argument);
+    return fail_unknown_option(argument);
 }
 
 // Colour is for people at a terminal: never in JSON, and auto gives way to
