@@ -569,6 +569,23 @@ TEST(RosterCheck, RowWordsAndFitCounts)
               "1 in 3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through "
               "Fit below Fit_ZELL 60, the default) [empty-slots]\n");
 
+    // A cell left empty between tabs, as a spreadsheet saves it, is named as
+    // the cause; tabs that only align full rows are none.
+    roster = with_line(squad(), 5,
+                       "Cole\t25\teng\t10\t\t10\t10\t30\t0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n");
+    EXPECT_NE(
+        report_of(roster).find(
+            "club.txt:5: warning: the row has 22 words for the header's 23 columns, so Fit "
+            "gets no value; the row has 1 empty cell between tabs, which the reader passes "
+            "over, so the values after it stand in the columns before their own: fill in "
+            "every cell, or repair the roster with teamsheet-roster --fix [missing-values]\n"),
+        std::string::npos)
+        << report_of(roster);
+    EXPECT_EQ(report_of(with_line(squad(), 5,
+                                  "Cole\t\t25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 "
+                                  "0 0 0 90\n")),
+              "");
+
     // The Fit named is the first player's, not the next one's.
     roster = with_line(with_line(squad(), 4, row("Baker", "80")), 5,
                        "Cole 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0\n");

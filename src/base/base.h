@@ -83,7 +83,8 @@ struct token_line {
     int64_t words;                        // every token of the line, kept or not
     int64_t length;                       // characters before the line end, a final CR not counted
     int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
-    int64_t nul_bytes; // NUL bytes on the line, which stand in tokens like others
+    int64_t nul_bytes;       // NUL bytes on the line, which stand in tokens like others
+    int64_t empty_tab_cells; // cells between two tokens that only tabs part
 };
 
 // Reads one line of `stream` up to its line feed, however long, splitting it

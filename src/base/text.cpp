@@ -116,6 +116,7 @@ struct splitter {
     bool keeping; // the current token has a slot
     int64_t token_chars;
     int last_char;
+    int64_t tabs; // tabs since the last token, counted once a token was read
 };
 
 void feed(splitter& s, int c)
@@ -126,9 +127,16 @@ void feed(splitter& s, int c)
         s.line->nul_bytes++;
     if (is_white_space(c)) {
         s.in_token = false;
+        if (c == '\t' && s.line->words > 0)
+            s.tabs++;
         return;
     }
     if (!s.in_token) {
+        // Tabs parting two words, with nothing between them, leave cells
+        // empty that a reader by words passes over.
+        if (s.tabs > 1)
+            s.line->empty_tab_cells += s.tabs - 1;
+        s.tabs = 0;
         s.in_token = true;
         s.token_chars = 0;
         s.line->words++;
@@ -176,6 +184,7 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
     line->words = 0;
     line->length = 0;
     line->nul_bytes = 0;
+    line->empty_tab_cells = 0;
     for (int i = 0; i < max_tokens; i++) {
         tokens[static_cast<std::ptrdiff_t>(i) * width] = '\0';
         line->full_length[i] = 0;
@@ -184,7 +193,7 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
     int c = std::getc(stream);
     if (c == EOF)
         return 0;
-    splitter s{tokens, max_tokens, width, line, false, false, 0, 0};
+    splitter s{tokens, max_tokens, width, line, false, false, 0, 0, 0};
     if (at_file_start)
         c = skip_byte_order_mark(stream, s, c);
     while (c != EOF && c != '\n') {

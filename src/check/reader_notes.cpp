@@ -175,16 +175,24 @@ void word_row_length(const roster_note& note, int header_count, finding_list* fi
 
 // The notes of one row's missing columns, together.
 void word_missing_values(const std::vector<const roster_note*>& notes, int header_count,
-                         finding_list* findings)
+                         int64_t empty_cells, finding_list* findings)
 {
     std::vector<std::string> missing;
     missing.reserve(notes.size());
     for (const roster_note* note : notes)
         missing.emplace_back(known_column_name(note->column));
+    std::string why;
+    if (empty_cells > 0) {
+        why = "; the row has " + count_of(empty_cells, "empty cell") +
+              " between tabs, which the reader passes over, so the values after " +
+              (empty_cells == 1 ? "it" : "them") +
+              " stand in the columns before their own: fill in every cell, or repair the roster "
+              "with teamsheet-roster --fix";
+    }
     add(findings, finding_kind::missing_values, notes.front()->line,
         "the row has " + number(notes.front()->count) + " words for the header's " +
             number(header_count) + " columns, so " + listed(missing, ", ") +
-            (missing.size() == 1 ? " gets" : " get") + " no value");
+            (missing.size() == 1 ? " gets" : " get") + " no value" + why);
 }
 
 // Values of one row that the reader does not store as written, by kind.
@@ -255,6 +263,7 @@ void word_player_row(const roster_notes& notes, const player* table,
     const int64_t line = list[*at].line;
     const int index = list[*at].player;
     std::vector<const roster_note*> missing;
+    int64_t empty_cells = 0;
     row_values values{};
     for (; *at < list.size() && list[*at].line == line; ++*at) {
         const roster_note& note = list[*at];
@@ -265,11 +274,13 @@ void word_player_row(const roster_notes& notes, const player* table,
             word_row_length(note, notes.header_count, findings);
         else if (note.kind == roster_note_kind::missing_value)
             missing.push_back(&note);
+        else if (note.kind == roster_note_kind::empty_cells)
+            empty_cells = note.count;
         else if (is_value_note(note.kind))
             look_at_value(values, note);
     }
     if (!missing.empty())
-        word_missing_values(missing, notes.header_count, findings);
+        word_missing_values(missing, notes.header_count, empty_cells, findings);
     word_values(values, line, table[index], findings);
 }
 

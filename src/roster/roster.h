@@ -95,6 +95,7 @@ enum class roster_note_kind {
     long_row,         // a row of more words than the max_line_tokens the reader takes
     extra_words,      // a row of more words than the header has names
     missing_value,    // a header column past the row's last word: nothing stored
+    empty_cells,      // a row short of words that has cells between tabs left empty
     cut_text,         // a Name or Nat longer than its field, cut
     cut_word,         // a number column's word longer than max_row_word, cut
     not_whole,        // a number column's word that is not a whole number

@@ -256,6 +256,13 @@ void note_row_length(roster_notes* notes, int64_t line_number, const read_line& 
         add_note(notes, note);
         return;
     }
+    // An empty cell between tabs is the likely cause of a row short of words.
+    if (line.shape.empty_tab_cells > 0 && line.shape.count < header_count) {
+        roster_note cells = note;
+        cells.kind = roster_note_kind::empty_cells;
+        cells.count = line.shape.empty_tab_cells;
+        add_note(notes, cells);
+    }
     note.kind = roster_note_kind::missing_value;
     note.count = line.shape.count;
     for (int i = line.shape.count; i < header_count; i++) {
