@@ -332,6 +332,15 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          {},
          {"3: Name 'Aaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9' has more than 24 bytes and would be cut "
           "inside a character; shorten it"}},
+        {"a line 2 of values that do not fit the header",
+         "Name;St;Tk;Ps;Sh\nAdams;15;1;1;1;9\nBaker;14;1;1;1\n",
+         "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n--\nBaker 14 1 "
+         "1 1 - 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\n",
+         {"1: the file is semicolon-separated; its values are written with blanks between them",
+          "1: the header names 5 columns; a row of one value a column is read as a player, every "
+          "other column absent"},
+         {"2: line 2 holds values, but not one for each column of the header, so it is taken for "
+          "the separator line and its values are not read"}},
         {"UTF-32 big-endian with a mark, a header of no known column",
          std::string("\0\0\xFE\xFF\0\0\0N\0\0\0\n\0\0\0x\0\0\0\n\0\0\0y", 24),
          "N\n--\ny\n",

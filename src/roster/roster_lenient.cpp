@@ -623,6 +623,12 @@ void take_second_line(lenient_pass& pass, const std::string& text)
         put_player(pass, 2, split);
         return;
     }
+    // Values that do not fit the header are no player either; they are
+    // lost all the same, and said so. A lone word is a separator of its own.
+    if (has_letter_or_digit(text) && split.fields.size() >= 2)
+        unfixed(pass, 2,
+                "line 2 holds values, but not one for each column of the header, so it is "
+                "taken for the separator line and its values are not read");
     put_line(pass, 2, {"--"});
 }
 
