@@ -132,14 +132,7 @@ std::vector<std::string> lines_of(const std::string& text)
 // The run ended by itself with `code`, standard error holding exactly `err`.
 ::testing::AssertionResult ended(const run_result& r, int code, const std::string& err)
 {
-    if (r.hung || r.signal != 0)
-        return ::testing::AssertionFailure()
-               << (r.hung ? "hung" : "ended by signal " + std::to_string(r.signal));
-    if (r.exit_code != code)
-        return ::testing::AssertionFailure()
-               << "exit code " << r.exit_code << ", expected " << code << "; standard error \""
-               << e2e::escaped(r.err) << "\"";
-    return e2e::same_bytes(expect_text(err), r.err);
+    return e2e::exited(r, code, err);
 }
 
 class Check : public riverside::Riverside {
