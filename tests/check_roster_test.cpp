@@ -745,6 +745,17 @@ TEST(RosterCheck, ManyRowsAreBounded)
                           "as a player either: line 23 [short-row]\n"),
               std::string::npos)
         << report;
+    // A header line lost: every row has more words than the one column; past
+    // the first three, one finding.
+    roster = with_line(squad(), 1, "");
+    report = report_of(roster);
+    EXPECT_NE(report.find("drops: club.txt:6: warning: 12 more rows have more words than the "
+                          "header's 1 column, whose last words the reader ignores as well: lines "
+                          "6 to 17 [extra-words]\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("club.txt:7: warning"), std::string::npos) << report;
+
     // Past the rows the reader notes one by one, the count goes on.
     roster = squad();
     for (int i = 0; i < 100; i++)

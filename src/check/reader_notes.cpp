@@ -258,7 +258,8 @@ bool is_value_note(roster_note_kind kind)
 
 // The notes of one player row, in the order the reader made them.
 void word_player_row(const roster_notes& notes, const player* table,
-                     const std::vector<roster_note>& list, std::size_t* at, finding_list* findings)
+                     const std::vector<roster_note>& list, std::size_t* at,
+                     std::vector<const roster_note*>* long_rows, finding_list* findings)
 {
     const int64_t line = list[*at].line;
     const int index = list[*at].player;
@@ -270,9 +271,12 @@ void word_player_row(const roster_notes& notes, const player* table,
         if (note.kind == roster_note_kind::separated_line)
             word_separated(note, findings);
         else if (note.kind == roster_note_kind::long_row ||
-                 note.kind == roster_note_kind::extra_words)
-            word_row_length(note, notes.header_count, findings);
-        else if (note.kind == roster_note_kind::missing_value)
+                 note.kind == roster_note_kind::extra_words) {
+            // The first few in their rows' places; word_long_rows sums the rest.
+            if (long_rows->size() < most_short_rows)
+                word_row_length(note, notes.header_count, findings);
+            long_rows->push_back(&note);
+        } else if (note.kind == roster_note_kind::missing_value)
             missing.push_back(&note);
         else if (note.kind == roster_note_kind::empty_cells)
             empty_cells = note.count;
@@ -366,6 +370,42 @@ void word_joined_rows(const roster_notes& notes, finding_list* findings)
                      ", so none of them is read as a player");
 }
 
+// "lines 22 to 28 and 30 to 43": the lines of the notes from `from` on,
+// lines in a row as one run; `more` of them in all, past the ones noted.
+std::string lines_from(const std::vector<const roster_note*>& noted, std::size_t from, int64_t more)
+{
+    std::vector<std::string> runs;
+    for (std::size_t i = from; i < noted.size(); i++) {
+        std::size_t last = i;
+        while (last + 1 < noted.size() && noted[last + 1]->line == noted[last]->line + 1)
+            last++;
+        runs.push_back(last == i ? number(noted[i]->line)
+                                 : number(noted[i]->line) + " to " + number(noted[last]->line));
+        i = last;
+    }
+    const int64_t unnoted = more - static_cast<int64_t>(noted.size() - from);
+    std::string where = (more == 1 ? "line " : "lines ") + listed(runs, ", ", " and ", " and ", 4);
+    if (unnoted > 0)
+        where += " and " + number(unnoted) + " more after those";
+    return where;
+}
+
+// Rows of more words than the header has columns, one cause when there are
+// many (a header line lost, say): past the first few, which word_player_row
+// words in their places, one finding for the rest.
+void word_long_rows(const std::vector<const roster_note*>& noted, int header_count,
+                    finding_list* findings)
+{
+    const auto more = static_cast<int64_t>(noted.size()) - most_short_rows;
+    if (more <= 0)
+        return;
+    add(findings, finding_kind::extra_words, noted[most_short_rows]->line,
+        number(more) + (more == 1 ? " more row has" : " more rows have") +
+            " more words than the header's " + count_of(header_count, "column") +
+            ", whose last words the reader ignores as well: " +
+            lines_from(noted, most_short_rows, more));
+}
+
 // The first few short rows one by one, then one finding that counts the
 // rest and names where they are.
 void word_short_rows(const std::vector<const roster_note*>& noted, int64_t total,
@@ -376,20 +416,7 @@ void word_short_rows(const std::vector<const roster_note*>& noted, int64_t total
     const int64_t more = total - most_short_rows;
     if (more <= 0)
         return;
-    // Lines in a row are one run, "22 to 43".
-    std::vector<std::string> runs;
-    for (std::size_t i = most_short_rows; i < noted.size(); i++) {
-        std::size_t last = i;
-        while (last + 1 < noted.size() && noted[last + 1]->line == noted[last]->line + 1)
-            last++;
-        runs.push_back(last == i ? number(noted[i]->line)
-                                 : number(noted[i]->line) + " to " + number(noted[last]->line));
-        i = last;
-    }
-    const int64_t unnoted = more - static_cast<int64_t>(noted.size() - most_short_rows);
-    std::string where = (more == 1 ? "line " : "lines ") + listed(runs, ", ", " and ", " and ", 4);
-    if (unnoted > 0)
-        where += " and " + number(unnoted) + " more after those";
+    std::string where = lines_from(noted, most_short_rows, more);
     add(findings, finding_kind::short_row, noted[most_short_rows]->line,
         number(more) + (more == 1 ? " more line" : " more lines") + " of 1 to " +
             number(min_row_tokens - 1) + " words " + (more == 1 ? "is" : "are") + " not read as " +
@@ -412,11 +439,12 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
     judge_header(notes, findings);
 
     std::vector<const roster_note*> short_rows;
+    std::vector<const roster_note*> long_rows;
     while (at < list.size()) {
         const roster_note& note = list[at];
         if (note.player > 0 && note.player <= num_players &&
             note.kind != roster_note_kind::nul_byte) {
-            word_player_row(notes, table, list, &at, findings);
+            word_player_row(notes, table, list, &at, &long_rows, findings);
             continue;
         }
         at++;
@@ -429,6 +457,7 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
     }
     word_joined_rows(notes, findings);
     word_short_rows(short_rows, notes.short_rows, findings);
+    word_long_rows(long_rows, notes.header_count, findings);
     for (const roster_note& note : list) {
         if (note.kind != roster_note_kind::nul_byte || note.player == 0)
             continue;
