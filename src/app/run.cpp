@@ -216,18 +216,8 @@ void print_command_name(const char* name)
 // standard output and the exit code stay those of a written sheet.
 void warn_of_empty_slots(int num_players, const char* roster_file_name)
 {
-    static const char* const codes[] = {"GK", "DF", "MF", "FW"};
-    int per_code[4] = {0, 0, 0, 0};
-    int empty = 0;
-    for (int s = 1; s <= 16; s++) {
-        if (team_slots[s].name[0] != '\0')
-            continue;
-        empty++;
-        for (int c = 0; c < 4; c++) {
-            if (std::strcmp(team_slots[s].pos, codes[c]) == 0)
-                per_code[c]++;
-        }
-    }
+    const empty_slots slots = count_empty_slots();
+    const int empty = slots.total;
     if (empty == 0)
         return;
     std::fflush(stdout);
@@ -236,13 +226,15 @@ void warn_of_empty_slots(int num_players, const char* roster_file_name)
     std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (", filename, empty,
                  empty == 1 ? "" : "s");
     const char* between = "";
-    for (int c = 0; c < 4; c++) {
-        if (per_code[c] == 0)
+    for (int k = 0; k < num_skills; k++) {
+        const int n = slots.by_skill[k];
+        const char* code = position_for_skill(static_cast<skill>(k));
+        if (n == 0)
             continue;
-        if (per_code[c] == 1)
-            std::fprintf(stderr, "%s%s", between, codes[c]);
+        if (n == 1)
+            std::fprintf(stderr, "%s%s", between, code);
         else
-            std::fprintf(stderr, "%s%d %s", between, per_code[c], codes[c]);
+            std::fprintf(stderr, "%s%d %s", between, n, code);
         between = ", ";
     }
     std::fputs("); teamsheet-check ", stderr);

@@ -245,6 +245,9 @@ void print_finding_json(std::FILE* out, const char* club, const char* file_name,
 // "and N more" after `more`. `last` joins the last two (" and ", " or ").
 std::string listed(const std::vector<std::string>& items, const char* separator,
                    const char* last = " and ", const char* more = " and ", int most = 4);
+// "player 'Adams'": a roster player by his Name, quoted as the reader keeps
+// a word.
+std::string player_named(const char* name);
 // "1 player", "3 players".
 std::string count_of(int64_t n, const char* thing);
 // "Fit_ZELL 95 from league.dat", "... from the environment", "Fit_ZELL 60, the default".

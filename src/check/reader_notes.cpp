@@ -28,11 +28,6 @@ std::string number(int64_t n)
     return std::to_string(n);
 }
 
-std::string player_named(const char* name)
-{
-    return "player " + quoted(name);
-}
-
 // The prefix that names the row's player, when he has a name.
 std::string who_prefix(const player& p)
 {

@@ -32,11 +32,6 @@ std::string number(int64_t n)
     return std::to_string(n);
 }
 
-std::string player_named(const char* name)
-{
-    return "player " + quoted_text(name, static_cast<int64_t>(std::strlen(name)), max_row_word);
-}
-
 std::string who(const player& p)
 {
     return p.Name[0] != '\0' ? player_named(p.Name) : std::string("the player on this line");

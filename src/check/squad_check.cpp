@@ -20,18 +20,12 @@ std::string name_of(const formation& f)
     return std::to_string(f.df) + "-" + std::to_string(f.mf) + "-" + std::to_string(f.fw);
 }
 
-// The four position codes and the skill that ranks players for each.
-constexpr int num_codes = 4;
-const char* const codes[num_codes] = {"GK", "DF", "MF", "FW"};
-const char* const skill_names[num_codes] = {"St", "Tk", "Ps", "Sh"};
+// The lines of a team by the skill that ranks them, St (GK) to Sh (FW).
+constexpr int num_codes = num_skills;
 
-int code_index(const char* pos)
+skill skill_at(int k)
 {
-    for (int k = 0; k < num_codes; k++) {
-        if (std::strcmp(pos, codes[k]) == 0)
-            return k;
-    }
-    return 0;
+    return static_cast<skill>(k);
 }
 
 struct slot_outcome {
@@ -47,13 +41,10 @@ slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fi
     num_fw = f.fw;
     plan_slots();
     select_squad(facts.num_players, fit_min);
+    const empty_slots empty = count_empty_slots();
     slot_outcome out{};
-    for (int s = 1; s <= num_team_slots; s++) {
-        if (team_slots[s].name[0] != '\0')
-            continue;
-        out.empty++;
-        out.empty_of[code_index(team_slots[s].pos)]++;
-    }
+    out.empty = empty.total;
+    std::copy(std::begin(empty.by_skill), std::end(empty.by_skill), std::begin(out.empty_of));
     return out;
 }
 
@@ -96,8 +87,7 @@ pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
         counts.pickable++;
         counts.nameless += p.Name[0] == '\0' ? 1 : 0;
         for (int k = 0; k < num_codes; k++) {
-            const int64_t value = selection_value(p, skill_for_position(codes[k]),
-                                                  rules.fitness_mode);
+            const int64_t value = selection_value(p, skill_at(k), rules.fitness_mode);
             counts.no_skill[k] += value <= 0 ? 1 : 0;
         }
     }
@@ -137,7 +127,8 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
         if (!lines[k] || n == 0)
             continue;
         const char* verb = lacking.empty() ? (n == 1 ? " has" : " have") : "";
-        lacking.push_back(std::to_string(n) + verb + " no " + skill_names[k] + " for " + codes[k]);
+        lacking.push_back(std::to_string(n) + verb + " no " + skill_column(skill_at(k)) + " for " +
+                          position_for_skill(skill_at(k)));
     }
     if (!lacking.empty())
         text += "; of those, " + listed(lacking, ", ", " and ", " and ", num_codes);
@@ -153,7 +144,8 @@ std::string empty_by_code(const slot_outcome& outcome)
     std::vector<std::string> parts;
     for (int k = 0; k < num_codes; k++) {
         if (outcome.empty_of[k] > 0)
-            parts.push_back(std::to_string(outcome.empty_of[k]) + " " + codes[k]);
+            parts.push_back(std::to_string(outcome.empty_of[k]) + " " +
+                            position_for_skill(skill_at(k)));
     }
     return listed(parts, ", ", " and ", " and ", num_codes);
 }

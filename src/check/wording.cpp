@@ -21,6 +21,11 @@ std::string listed(const std::vector<std::string>& items, const char* separator,
     return out;
 }
 
+std::string player_named(const char* name)
+{
+    return "player " + quoted_text(name, static_cast<int64_t>(std::strlen(name)), max_row_word);
+}
+
 std::string count_of(int64_t n, const char* thing)
 {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");

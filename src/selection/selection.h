@@ -68,6 +68,20 @@ enum class skill { St, Tk, Ps, Sh };
 // The skill that ranks players for the position code `pos`; St for a code
 // that is none of the four.
 skill skill_for_position(const char* pos);
+// The four skills in their order, St to Sh, and so their position codes.
+constexpr int num_skills = 4;
+// The position code whose slots `which` ranks players for: GK, DF, MF, FW.
+const char* position_for_skill(skill which);
+// The roster column of `which`: "St", "Tk", "Ps", "Sh".
+const char* skill_column(skill which);
+
+// The slots 1 to 16 that the last selection left without a name: in all,
+// and by the skill of their position code, in the order of skill.
+struct empty_slots {
+    int total;
+    int by_skill[num_skills];
+};
+empty_slots count_empty_slots();
 
 // How a selection takes players.
 struct pick_settings {

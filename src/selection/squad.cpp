@@ -75,6 +75,30 @@ skill skill_for_position(const char* pos)
     return skill::St;
 }
 
+const char* position_for_skill(skill which)
+{
+    static const char* const codes[num_skills] = {"GK", "DF", "MF", "FW"};
+    return codes[static_cast<int>(which)];
+}
+
+const char* skill_column(skill which)
+{
+    static const char* const columns[num_skills] = {"St", "Tk", "Ps", "Sh"};
+    return columns[static_cast<int>(which)];
+}
+
+empty_slots count_empty_slots()
+{
+    empty_slots empty{};
+    for (int s = 1; s <= num_team_slots; s++) {
+        if (team_slots[s].name[0] != '\0')
+            continue;
+        empty.total++;
+        empty.by_skill[static_cast<int>(skill_for_position(team_slots[s].pos))]++;
+    }
+    return empty;
+}
+
 int fitness_mode_of(const player* table)
 {
     return table[1].Fit >= 0 ? 1 : 0;
