@@ -154,6 +154,21 @@ protected:
 // names the cause. Only the start of the line is compared, and a word of
 // the cause where the start does not show it: the rest is the roster
 // check's wording.
+// The example with Cole's row cut to 18 words: a warning and two notes.
+std::string warned_roster()
+{
+    return edited_example([](int n, const std::string& line) {
+        if (n != 5)
+            return line + "\n";
+        std::istringstream words(line);
+        std::string row;
+        std::string word;
+        for (int i = 0; i < 18 && words >> word; i++)
+            row += word + " ";
+        return row + "\n";
+    });
+}
+
 TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
 {
     struct story {
@@ -191,17 +206,7 @@ TEST_F(Check, RostersAsUsersMakeThemNameTheCause)
          "2 errors and 16 notes in 1 club\n",
          "club.txt: error: option 1 (4-4-2) leaves 13 of the 16 slots empty",
          "Fit_ZELL 95 from league.dat"},
-        {"a row of 18 words", edited_example([](int n, const std::string& line) {
-             if (n != 5)
-                 return line + "\n";
-             std::istringstream words(line);
-             std::string row;
-             std::string word;
-             for (int i = 0; i < 18 && words >> word; i++)
-                 row += word + " ";
-             return row + "\n";
-         }),
-         "", 0, "1 warning and 2 notes in 1 club\n",
+        {"a row of 18 words", warned_roster(), "", 0, "1 warning and 2 notes in 1 club\n",
          "club.txt:5: warning: the line beginning 'Cole' has 18 words", "19"},
     };
     for (const story& s : stories) {
@@ -750,20 +755,6 @@ const std::string riverside_report =
     "riverside.txt:20: note: player 'Reed' is left out of selection: suspended (Sus 1) "
     "[left-out]\n";
 
-// The example with Cole's row cut to 18 words: a warning and two notes.
-std::string warned_roster()
-{
-    return edited_example([](int n, const std::string& line) {
-        if (n != 5)
-            return line + "\n";
-        std::istringstream words(line);
-        std::string row;
-        std::string word;
-        for (int i = 0; i < 18 && words >> word; i++)
-            row += word + " ";
-        return row + "\n";
-    });
-}
 const std::string warned_warning =
     "warned.txt:5: warning: the line beginning 'Cole' has 18 words, so it is not read as a "
     "player; a player row needs 19 or more [short-row]\n";

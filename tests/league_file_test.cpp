@@ -57,6 +57,19 @@ void unset_all(std::initializer_list<env_expectation> entries)
         unit::unset_env(e.name);
 }
 
+// The strict form of the load ends the run with its message and code 1.
+void expect_strict_load_fails()
+{
+    EXPECT_EXIT(
+        {
+            unit::send_stdout_to("out.txt");
+            prompt_to_finish = 0;
+            load_league_file();
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(unit::read_file("out.txt"), "\nError. Failed to open league.dat\n");
+}
+
 TEST(LoadLeague, EntriesAreThreeTokensWithALoneEqualsSign)
 {
     unit::scratch_dir dir;
@@ -269,14 +282,7 @@ TEST(LoadLeagueFile, MissingOrUnreadableFileEndsTheRun)
         unit::scratch_dir dir;
         if (c.as_directory)
             fs::create_directory("league.dat");
-        EXPECT_EXIT(
-            {
-                unit::send_stdout_to("out.txt");
-                prompt_to_finish = 0;
-                load_league_file();
-            },
-            testing::ExitedWithCode(1), "");
-        EXPECT_EQ(unit::read_file("out.txt"), "\nError. Failed to open league.dat\n");
+        expect_strict_load_fails();
     }
 }
 
@@ -511,14 +517,7 @@ TEST(LeagueNotes, AFifoIsNoRegularFileAndNeverWaited)
     league_notes notes;
     load_league_settings(&notes);
     EXPECT_EQ(notes.state, league_file_state::not_regular);
-    EXPECT_EXIT(
-        {
-            unit::send_stdout_to("out.txt");
-            prompt_to_finish = 0;
-            load_league_file();
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EQ(unit::read_file("out.txt"), "\nError. Failed to open league.dat\n");
+    expect_strict_load_fails();
 }
 #endif
 
