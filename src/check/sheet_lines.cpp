@@ -23,7 +23,7 @@ std::string slot_content(int slot)
     if (slot > num_starters)
         return start + code + ", one blank and a player's name";
     // The one starter's code that no formation changes, and who he is.
-    if (std::strcmp(code, "GK") == 0)
+    if (std::strcmp(code, position_for_skill(skill::St)) == 0)
         return start + code + ", one blank and the goalkeeper's name";
     return start + "a position code, one blank and a player's name";
 }
