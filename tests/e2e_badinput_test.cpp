@@ -22,6 +22,7 @@ using e2e::run_result;
 using e2e::scratch_dir;
 
 const std::string created = "riversidesht.txt created successfully\n";
+const std::string nobody = riverside::nobody_line("riverside.txt");
 const std::string press_enter = "\nPress Enter.";
 const std::string prompts =
     "Enter the roster name (without the .txt extension) --> "
@@ -172,7 +173,9 @@ void run_case(const bad_input_case& c)
     options.env = c.env;
     options.input = c.input;
     run_result r = dir.run(options);
-    if (c.reason_file.empty())
+    if (c.out == nobody)
+        EXPECT_TRUE(riverside::refused_nobody(r, "riverside.txt"));
+    else if (c.reason_file.empty())
         EXPECT_TRUE(riverside::finished(r, c.code, c.sheet,
                                         c.sheet_file.substr(0, c.sheet_file.size() - 7)));
     else
@@ -202,9 +205,9 @@ TEST(BadInput, RosterContents)
     // clang-format off
     const bad_input_case cases[] = {
         {"binary garbage", [](const scratch_dir& d) { d.write("riverside.txt", garbage(4096, 7)); },
-         run_1, no_wait, "", created, 0, riverside::empty_sheet},
+         run_1, no_wait, "", nobody, 1, ""},
         {"an empty file", [](const scratch_dir& d) { d.write("riverside.txt", ""); }, run_1, no_wait,
-         "", created, 0, riverside::empty_sheet},
+         "", nobody, 1, ""},
         // Ad\0ms is the name Ad; a line of NUL bytes and x is a short line.
         {"NUL bytes in a name and a line",
          [&nul_roster](const scratch_dir& d) { d.write("riverside.txt", nul_roster); }, run_1, no_wait,
@@ -223,7 +226,7 @@ TEST(BadInput, RosterContents)
          run_1, no_wait, "", created, 0, fitness},
         // Without a line feed the whole file is the header: no players.
         {"lone CR line ends", [&lone_cr](const scratch_dir& d) { d.write("riverside.txt", lone_cr); },
-         run_1, no_wait, "", created, 0, riverside::empty_sheet},
+         run_1, no_wait, "", nobody, 1, ""},
     };
     // clang-format on
     for (const bad_input_case& c : cases)
@@ -271,7 +274,7 @@ TEST(BadInput, LeagueFileContents)
          run_1, no_wait, "", created, 0, riverside::fitness_sheet},
         {"a value of 99 characters counts, held at the 32-bit limit",
          [](const scratch_dir& d) { d.write("league.dat", "Fit_ZELL = 96" + std::string(97, '0') + "\n"); },
-         run_1, no_wait, "", created, 0, riverside::empty_sheet},
+         run_1, no_wait, "", nobody, 1, ""},
         {"a value of 100 characters adds nothing",
          [](const scratch_dir& d) { d.write("league.dat", "Fit_ZELL = 96" + std::string(98, '0') + "\n"); },
          run_1, no_wait, "", created, 0, riverside::fitness_sheet},
@@ -291,15 +294,14 @@ TEST(BadInput, SettingsFarOutOfRange)
     // clang-format off
     const bad_input_case cases[] = {
         {"Fit_ZELL beyond 2^64 is held at the top: nobody is fit",
-         league("Fit_ZELL = 99999999999999999999999\n"), run_1, no_wait, "", created, 0,
-         riverside::empty_sheet},
+         league("Fit_ZELL = 99999999999999999999999\n"), run_1, no_wait, "", nobody, 1, ""},
         {"Fit_ZELL far below zero: everybody is fit",
          league("Fit_ZELL = -99999999999999999999999\n"), run_1, no_wait, "", created, 0,
          riverside::all_fit_sheet},
         {"Fit_ZELL one below the 32-bit range, from the environment", no_league, run_1,
          {"Prompt_To_Finish=0", "Fit_ZELL=-2147483649"}, "", created, 0, riverside::all_fit_sheet},
         {"Fit_ZELL one above it", no_league, run_1, {"Prompt_To_Finish=0", "Fit_ZELL=2147483648"}, "",
-         created, 0, riverside::empty_sheet},
+         nobody, 1, ""},
         // 2^32 + 1 must not wrap round to 1 and let the seventh tactic in.
         {"Tactic_7 of 2^32 + 1 is not 1", league("Tactic_7 = 4294967297\n"), run_1, no_wait, "",
          created, 0, riverside::fitness_sheet, 0},

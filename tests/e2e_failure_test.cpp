@@ -3,6 +3,8 @@
 // a directory left as it was.
 #include "e2e_riverside.h"
 
+#include <algorithm>
+
 namespace {
 
 using e2e::expect_text;
@@ -127,6 +129,83 @@ TEST_F(Failures, RosterNamesAtTheEdgeAreAccepted)
         expected_files[name + "sht.txt"] = sheet;
         EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
     }
+}
+
+// UTF-16 little-endian with a byte-order mark, as a spreadsheet saves
+// "Unicode text".
+std::string utf16(const std::string& text)
+{
+    std::string wide = "\xFF\xFE";
+    for (char c : text) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
+{
+    const std::string roster = riverside::example("riverside.txt");
+    const std::string header = roster.substr(0, roster.find('\n') + 1);
+    const std::string fix = "; teamsheet-roster --fix -o riverside.txt riverside repairs it";
+    const std::string layout = "; a roster is a header line of column names and a row for each "
+                               "player, and teamsheet-check riverside says what it read";
+    const std::string rows = "Name,Age,Nat,St,Tk,Ps,Sh\nAdams,29,eng,15,1,1,1\n";
+    std::string semicolons = rows;
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    // clang-format off
+    struct nobody_case {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"an empty file", "", "riverside.txt is empty" + layout},
+        {"a header alone", header, "riverside.txt has no player row under its header" + layout},
+        {"UTF-16 text", utf16(roster), "riverside.txt looks like UTF-16 text" + fix},
+        {"semicolon-separated", semicolons, "riverside.txt looks semicolon-separated" + fix},
+        {"comma-separated", rows, "riverside.txt looks comma-separated" + fix},
+        {"no Name column", "name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass\n"
+                           "Adams 29 eng 15 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0\n",
+         "riverside.txt has no column named Name (letter case counts)" + fix},
+        {"every player injured",
+         "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass Inj\n-\n"
+         "Adams 29 eng 15 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 1\n",
+         "the one player of riverside.txt cannot be picked; teamsheet-check riverside says why"},
+    };
+    // clang-format on
+    for (const nobody_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("riverside.txt", c.text);
+        auto before = dir.snapshot();
+        e2e::run_options options;
+        options.args = {"riverside", "1"};
+        options.env = no_wait;
+        run_result r = dir.run(options);
+        EXPECT_TRUE(riverside::refused_nobody(r, "riverside.txt", c.reason));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+
+    // The usual end: the wait for Enter follows the line.
+    dir.write("riverside.txt", "");
+    e2e::run_options options;
+    options.args = {"riverside", "2"};
+    run_result r = dir.run(options);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text(riverside::nobody_line("riverside.txt") + press_enter), r.out));
+
+    // One player is somebody: his sheet is written, with the warning of its
+    // empty slots.
+    dir.write("riverside.txt", roster.substr(0, roster.find("Baker")));
+    options.env = no_wait;
+    options.args = {"riverside", "1"};
+    r = dir.run(options);
+    EXPECT_TRUE(e2e::exited(r, 0,
+                            "teamsheet: warning: riversidesht.txt has 15 empty slots (GK, 6 DF, "
+                            "5 MF, 3 FW); teamsheet-check riverside says why\n"));
+    EXPECT_TRUE(e2e::same_bytes(expect_text("riversidesht.txt created successfully\n"), r.out));
+    EXPECT_EQ(dir.read("riversidesht.txt").find(expect_text("GK Adams\n")),
+              expect_text("riverside\nX\n\n").size());
 }
 
 TEST_F(Failures, SheetThatCannotBeCreated)

@@ -5,8 +5,7 @@
 
 namespace riverside {
 
-std::string empty_slot_warning(const std::string& sheet, const std::string& rostername,
-                               const std::string& first)
+std::string empty_slot_warning(const std::string& sheet, const std::string& rostername)
 {
     static const char* const codes[] = {"GK", "DF", "MF", "FW"};
     int per_code[4] = {0, 0, 0, 0};
@@ -26,7 +25,7 @@ std::string empty_slot_warning(const std::string& sheet, const std::string& rost
     }
     if (empty == 0)
         return "";
-    std::string text = first + "teamsheet: warning: " + rostername + "sht.txt has " +
+    std::string text = "teamsheet: warning: " + rostername + "sht.txt has " +
                        std::to_string(empty) + (empty == 1 ? " empty slot (" : " empty slots (");
     std::string between;
     for (int c = 0; c < 4; c++) {
@@ -40,21 +39,36 @@ std::string empty_slot_warning(const std::string& sheet, const std::string& rost
     return text + "); teamsheet-check " + command_name + " says why\n";
 }
 
-std::string no_player_warning(const std::string& roster_file)
-{
-    return "teamsheet: warning: no player was read from " + roster_file + "\n";
-}
-
 ::testing::AssertionResult finished(const e2e::run_result& result, int code,
                                     const std::string& sheet, const std::string& rostername)
 {
-    std::string warning = empty_slot_warning(sheet, rostername);
-    std::string with_no_player = empty_slot_warning(sheet, rostername,
-                                                    no_player_warning(rostername + ".txt"));
-    bool all_empty = warning.find(" has 16 empty slots") != std::string::npos;
-    if (all_empty && result.err == e2e::expect_text(with_no_player))
-        return e2e::exited(result, code, with_no_player);
-    return e2e::exited(result, code, warning);
+    return e2e::exited(result, code, empty_slot_warning(sheet, rostername));
+}
+
+::testing::AssertionResult refused_nobody(const e2e::run_result& result,
+                                          const std::string& roster_file, const std::string& reason)
+{
+    std::string err = "teamsheet: " + reason + "\n";
+    if (reason.empty()) {
+        // One line that names the file and what to run next.
+        const std::string& got = result.err;
+        std::string line_end = e2e::expect_text("\n");
+        bool one_line = got.size() > line_end.size() && got.find('\n') == got.size() - 1 &&
+                        got.ends_with(line_end);
+        bool names_both = got.starts_with("teamsheet: ") &&
+                          got.find(roster_file) != std::string::npos &&
+                          (got.find("teamsheet-check ") != std::string::npos ||
+                           got.find("teamsheet-roster --fix ") != std::string::npos);
+        if (!one_line || !names_both)
+            return ::testing::AssertionFailure()
+                   << "standard error \"" << e2e::escaped(got) << "\" is not one line naming "
+                   << roster_file << " and a command";
+        err = got.substr(0, got.size() - line_end.size()) + "\n";
+    }
+    ::testing::AssertionResult ended = e2e::exited(result, 1, err);
+    if (!ended)
+        return ended;
+    return e2e::same_bytes(e2e::expect_text(nobody_line(roster_file)), result.out);
 }
 
 ::testing::AssertionResult said_reason(const e2e::run_result& result, int code,

@@ -141,33 +141,6 @@ SUB 11 16 FW IF MIN = 45
 SUB 9 15 MF IF MIN = 45
 )";
 
-// Nobody qualifies.
-inline const std::string empty_sheet = R"(riverside
-?
-
-GK 
-DF 
-DF 
-DF 
-DF 
-MF 
-MF 
-MF 
-MF 
-FW 
-FW 
-
-GK 
-DF 
-DF 
-MF 
-FW 
-
-PK: 
-SUB 11 16 FW IF MIN = 45
-SUB 9 15 MF IF MIN = 45
-)";
-
 // `sheet` with its first line, the roster name, replaced by `name`.
 inline std::string with_roster_name(const std::string& sheet, const std::string& name)
 {
@@ -229,19 +202,28 @@ inline ::testing::AssertionResult drawn_sheet(const std::string& expected,
 // What teamsheet says on standard error after writing `sheet` (line 2 may
 // be anything) for `rostername`: nothing for a full sheet, else the line of
 // its empty slots by position code, with a count where a code has more than
-// one, preceded by `first` (such as the line of a roster without players).
-std::string empty_slot_warning(const std::string& sheet, const std::string& rostername,
-                               const std::string& first = "");
-
-// The line that comes first when no player at all was read from the roster.
-std::string no_player_warning(const std::string& roster_file);
+// one.
+std::string empty_slot_warning(const std::string& sheet, const std::string& rostername);
 
 // The run ended with `code` and said on standard error what a run that wrote
-// `sheet` for `rostername` says: its empty slots, and for a sheet with all 16
-// slots empty the line of a roster without players too, if it came.
+// `sheet` for `rostername` says: its empty slots.
 ::testing::AssertionResult finished(const e2e::run_result& result, int code,
                                     const std::string& sheet,
                                     const std::string& rostername = "riverside");
+
+// The run's line when nobody could be picked from `roster_file`.
+inline std::string nobody_line(const std::string& roster_file)
+{
+    return "No player could be picked from " + roster_file + "\n";
+}
+
+// The run picked nobody from `roster_file` and wrote no sheet: exit code 1,
+// its line alone on standard output and one line on standard error, which is
+// "teamsheet: " + `reason` when a reason is given, and otherwise names the
+// file and the command that says more.
+::testing::AssertionResult refused_nobody(const e2e::run_result& result,
+                                          const std::string& roster_file,
+                                          const std::string& reason = "");
 
 // What follows the run's own line when a file could not be opened, read or
 // written: the file's name and the system's reason. The Windows runtime

@@ -190,20 +190,12 @@ TEST_F(Riverside, NameAloneAsksForTheOption)
     }
 }
 
-TEST_F(Riverside, WarningNamesTheEmptySlotsAndARosterWithoutPlayers)
+TEST_F(Riverside, WarningNamesTheEmptySlots)
 {
-    dir.write("csv.txt", "Name,Age,Nat,St,Tk,Ps,Sh\nAdams,29,eng,15,1,1,1\n");
-    run_result r = run({"csv", "1"});
-    EXPECT_TRUE(e2e::exited(r, 0,
-                            "teamsheet: warning: no player was read from csv.txt\n"
-                            "teamsheet: warning: csvsht.txt has 16 empty slots (2 GK, 6 DF, 5 MF, "
-                            "3 FW); teamsheet-check csv says why\n"));
-    EXPECT_TRUE(e2e::same_bytes(expect_text("csvsht.txt created successfully\n"), r.out));
-
     // Fit_ZELL 90 leaves the bench empty; a name with a blank is quoted.
     dir.write("river side.txt", riverside::example("riverside.txt"));
     dir.remove("league.dat");
-    r = run({"river side", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=90"});
+    run_result r = run({"river side", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=90"});
     EXPECT_TRUE(e2e::exited(r, 0,
                             "teamsheet: warning: river sidesht.txt has 5 empty slots (GK, 2 DF, "
                             "MF, FW); teamsheet-check \"river side\" says why\n"));
@@ -282,7 +274,8 @@ TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
 
     run_result r = run_league(dir, {"1", "100"});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-    EXPECT_EQ(last_line(r.out), "league: 3 sheets written, 1 club with errors");
+    // broken.txt yields nobody, so its run writes no sheet and fails.
+    EXPECT_EQ(last_line(r.out), "league: 2 sheets written, 1 club with errors");
     EXPECT_NE(r.out.find("broken.txt: error: "), std::string::npos) << r.out;
 
     // Seeds 100, 101 and 102, one a club in whatever order the folder lists them.
@@ -313,6 +306,7 @@ TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
     };
     EXPECT_NE(tactic("riverside"), tactic("rovers"));
     EXPECT_FALSE(dir.exists("brokenshtsht.txt"));
+    EXPECT_FALSE(dir.exists("brokensht.txt"));
 }
 
 TEST(LeagueScript, ALeagueWithoutErrorsEndsWithZero)

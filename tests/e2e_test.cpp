@@ -120,14 +120,11 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
              }),
          riverside::fitness_sheet},
         {"a name of 24 characters", long_name, long_name_sheet},
-        {"an empty file", "", riverside::empty_sheet},
-        {"only the header and the separator", roster.substr(0, roster.find("Adams")),
-         riverside::empty_sheet},
-        // Windows text mode takes Ctrl-Z as the end of the file; elsewhere
-        // it is a short line like any other.
+        // Windows text mode takes Ctrl-Z as the end of the file, which leaves
+        // nobody to pick; elsewhere it is a short line like any other.
         {"a Ctrl-Z line before the first row",
          roster.substr(0, roster.find("Adams")) + "\x1A\n" + roster.substr(roster.find("Adams")),
-         e2e::windows_program() ? riverside::empty_sheet : riverside::fitness_sheet},
+         e2e::windows_program() ? "" : riverside::fitness_sheet},
         {"Fit -1 in the first row ranks every row by skill",
          map_lines(roster,
                    [](std::string l) {
@@ -140,7 +137,13 @@ TEST_F(Riverside, RostersOfOtherShapesReadTheSame)
     for (const roster_case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("riverside.txt", c.text);
+        dir.write("riversidesht.txt", "an earlier sheet\n");
         run_result r = run({"riverside", "1"});
+        if (c.sheet.empty()) {
+            EXPECT_TRUE(riverside::refused_nobody(r, "riverside.txt"));
+            EXPECT_EQ(dir.read("riversidesht.txt"), "an earlier sheet\n");
+            continue;
+        }
         EXPECT_TRUE(riverside::finished(r, 0, c.sheet));
         EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
         EXPECT_TRUE(drawn_sheet(c.sheet, dir.read("riversidesht.txt"), r));
@@ -243,7 +246,8 @@ TEST_F(Riverside, OptionTwoLaysOutTheDrawnFormation)
 }
 
 // The settings and league.dat: each case names the environment, league.dat
-// (none when null) and the sheet that follows.
+// (none when null) and the sheet that follows (none when null: nobody could
+// be picked).
 struct settings_case {
     const char* what;
     std::vector<std::string> env;
@@ -263,7 +267,16 @@ protected:
                 dir.write("league.dat", c.league);
             std::vector<std::string> env = c.env;
             env.push_back("Prompt_To_Finish=0");
+            dir.write("riversidesht.txt", "an earlier sheet\n");
             run_result r = run({"riverside", "1"}, env);
+            if (c.sheet == nullptr) {
+                EXPECT_TRUE(riverside::refused_nobody(
+                    r, "riverside.txt",
+                    "none of the 19 players of riverside.txt can be picked; teamsheet-check "
+                    "riverside says why"));
+                EXPECT_EQ(dir.read("riversidesht.txt"), "an earlier sheet\n");
+                continue;
+            }
             EXPECT_TRUE(riverside::finished(r, 0, *c.sheet));
             EXPECT_TRUE(e2e::same_bytes(expect_text(created), r.out));
             EXPECT_TRUE(drawn_sheet(*c.sheet, dir.read("riversidesht.txt"), r, c.tactic_7));
@@ -281,10 +294,10 @@ TEST_F(Settings, FitZellSetsTheFitnessThreshold)
         {"96 keeps out all but Ford", {"Fit_ZELL=96"}, nullptr, &riverside::ford_only_sheet},
         {"90 admits Fit 90, not 88", {"Fit_ZELL=90"}, nullptr, &riverside::fit_90_sheet},
         {"not a number counts as 0", {"Fit_ZELL=abc"}, nullptr, &riverside::all_fit_sheet},
-        {"2^32 + 60 is held at the 32-bit limit",
+        {"2^32 + 60 is held at the 32-bit limit: nobody is fit",
          {"Fit_ZELL=4294967356"},
          nullptr,
-         &riverside::empty_sheet},
+         nullptr},
         {"league.dat overrides the environment", {"Fit_ZELL=96"}, example_league.c_str(), &fitness},
         {"set in league.dat alone", {}, "Fit_ZELL = 96\n", &riverside::ford_only_sheet},
     });

@@ -206,6 +206,33 @@ TEST(SelectSquad, EmptyRosterFillsEverySlotWithNobody)
     EXPECT_EQ(players[1].St, 9) << "clear_skills of nobody touched row 1";
 }
 
+TEST(SelectSquad, NobodyPickedOnlyWhenEverySlotIsEmpty)
+{
+    struct nobody_case {
+        const char* what;
+        int32_t St, Tk, Inj, Fit;
+        int num_players;
+        int nobody;
+    };
+    // clang-format off
+    const nobody_case cases[] = {
+        {"no player read",                   5, 0, 0, -1, 0, 1},
+        {"the one player is injured",        5, 0, 1, -1, 1, 1},
+        {"the one player is unfit",          5, 0, 0, 10, 1, 1},
+        {"the one player has no skill",      0, 0, 0, -1, 1, 1},
+        {"one goalkeeper fills one slot",    5, 0, 0, -1, 1, 0},
+        {"one defender fills one slot",      0, 5, 0, 70, 1, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        reset_program_tables();
+        unit::put_player(1, "Only", c.St, c.Tk, 0, 0, c.Inj, 0, c.Fit);
+        select_with(4, 4, c.num_players, 60);
+        EXPECT_EQ(picked_nobody(), c.nobody) << c.what;
+        EXPECT_EQ(count_empty_slots().total, c.nobody == 1 ? 16 : 15) << c.what;
+    }
+}
+
 TEST(SelectSquad, RowOneAloneDecidesTheMode)
 {
     struct mode_case {

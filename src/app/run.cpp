@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "check/check.h"
 #include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
@@ -24,6 +25,7 @@ constexpr char read_failed[] = "Failed to read file %s\n";
 constexpr char write_failed[] = "Failed to write file %s\n";
 constexpr char option_illegal[] = "\nERROR!!\nIllegal input!";
 constexpr char created[] = "%s created successfully\n";
+constexpr char nobody_picked[] = "No player could be picked from %s\n";
 constexpr char usage[] =
     "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
     "formation and tactic), or teamsheet alone for the dialogue\n";
@@ -211,18 +213,28 @@ void print_command_name(const char* name)
         std::fputs(name, stderr);
 }
 
-// Warns on standard error when the sheet just written has empty slots, and
-// first when the roster gave no player at all: the run itself succeeded, so
-// standard output and the exit code stay those of a written sheet.
-void warn_of_empty_slots(int num_players, const char* roster_file_name)
+// A sheet that would name nobody is not written, so that last week's sheet
+// stays: the run fails, and standard error says why and what to do.
+void refuse_empty_sheet(const char* roster_file_name)
+{
+    std::printf(nobody_picked, roster_file_name);
+    std::fflush(stdout);
+    std::fprintf(stderr, "teamsheet: %s\n",
+                 why_nobody_was_picked(roster_file, roster_file_name, rostername).c_str());
+    std::fclose(roster_file);
+    finish_run(1);
+}
+
+// Warns on standard error when the sheet just written has empty slots: the
+// run itself succeeded, so standard output and the exit code stay those of
+// a written sheet.
+void warn_of_empty_slots()
 {
     const empty_slots slots = count_empty_slots();
     const int empty = slots.total;
     if (empty == 0)
         return;
     std::fflush(stdout);
-    if (num_players == 0)
-        std::fprintf(stderr, "teamsheet: warning: no player was read from %s\n", roster_file_name);
     std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (", filename, empty,
                  empty == 1 ? "" : "s");
     const char* between = "";
@@ -336,11 +348,13 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     draw_formation(option);
     plan_slots();
     select_squad(num_players, fit_min);
+    if (picked_nobody())
+        refuse_empty_sheet(roster_file_name);
 
     if (!write_team_sheet(rostername, filename, sizeof filename))
         fail_with_file(write_failed, filename, errno);
     std::printf(created, filename);
-    warn_of_empty_slots(num_players, roster_file_name);
+    warn_of_empty_slots();
     std::fclose(roster_file);
     finish_run(0);
 }

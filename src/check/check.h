@@ -197,6 +197,13 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
 // no setting or set one otherwise than written, and a file it did not read.
 void check_league_file(const league_notes& notes, finding_list* findings);
 
+// Why a run picked nobody from the roster on `roster` (a seekable stream
+// of the file `file_name`, of the roster name `rostername`) and what to do,
+// in one line for standard error, without the program's name: "hawks.txt
+// looks like UTF-16 text; teamsheet-roster --fix -o hawks.txt hawks repairs
+// it". Leaves the stream at its start.
+std::string why_nobody_was_picked(std::FILE* roster, const char* file_name, const char* rostername);
+
 // Appends a note when the roster `rostername` lies in another folder that
 // holds a league.dat of its own, which a run in the working directory does
 // not read: which file the run takes.

@@ -83,6 +83,10 @@ struct empty_slots {
 };
 empty_slots count_empty_slots();
 
+// 1 when the last selection left all 16 slots empty: such a sheet names
+// nobody, so no run writes it and a league counts the club as failed.
+int picked_nobody();
+
 // How a selection takes players.
 struct pick_settings {
     int fitness_mode; // 1: values are skill x Fit and Fit must reach fit_min

@@ -99,6 +99,11 @@ empty_slots count_empty_slots()
     return empty;
 }
 
+int picked_nobody()
+{
+    return count_empty_slots().total == num_team_slots ? 1 : 0;
+}
+
 int fitness_mode_of(const player* table)
 {
     return table[1].Fit >= 0 ? 1 : 0;
