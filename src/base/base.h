@@ -66,6 +66,10 @@ std::string quoted_text(const char* text, int64_t length, int64_t most);
 // without quotes, so that no byte of it reaches a console raw.
 std::string shown_name(const char* name);
 
+// Whether the code point is a space other than the blank: U+00A0, U+1680,
+// U+2000 to U+200A, U+202F, U+205F and U+3000.
+bool is_unicode_space(uint32_t code);
+
 // 1 when the texts are equal but for the letter case of A to Z, else 0.
 int same_ignoring_case(const char* a, const char* b);
 

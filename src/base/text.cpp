@@ -238,6 +238,12 @@ int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_l
     return 1;
 }
 
+bool is_unicode_space(uint32_t code)
+{
+    return code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F ||
+           code == 0x205F || code == 0x3000;
+}
+
 namespace {
 
 // What a report calls a character that a console would not show as it is,
@@ -247,8 +253,7 @@ const char* special_name(uint32_t code)
 {
     if (code == 0xA0)
         return "no-break space";
-    if (code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
-        code == 0x3000)
+    if (is_unicode_space(code))
         return "Unicode space";
     if (code >= 0x80 && code <= 0x9F)
         return "control character";

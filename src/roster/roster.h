@@ -188,6 +188,19 @@ struct wide_encoding {
 // What the first of the `size` bytes say (32 of them are enough).
 wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size);
 
+// The `size` bytes of wide text `encoding` as UTF-8, its byte-order mark
+// left out; adds to `bad` each unit that is no character (a lone surrogate,
+// a value past U+10FFFF, a last unit cut short), written as U+FFFD.
+std::string wide_text_as_utf8(const unsigned char* bytes, std::size_t size,
+                              const wide_encoding& encoding, int* bad);
+
+// Turns each Unicode space of the UTF-8 `line` into a blank; gives how many.
+int blank_unicode_spaces(std::string& line);
+
+// The lines of `text` without their line ends (LF, or CR LF); a last line
+// end ends the last line, it opens no empty one.
+std::vector<std::string> text_lines(const std::string& text);
+
 // What the lenient reader repaired, or could not repair, on a line of the
 // file (from 1).
 struct repair_note {

@@ -1,6 +1,7 @@
-// The lenient roster reader: turns a roster file as spreadsheets and editors
-// save it into the text that read_roster reads as it was meant, and says
-// what it repaired and what it left as it was. It reads no table.
+// The lenient roster reader's repairs: turns the decoded lines of a roster
+// file as spreadsheets and editors save it into the text that read_roster
+// reads as it was meant, and says what it repaired and what it left as it
+// was. It reads no table.
 #include "roster/roster.h"
 
 #include <algorithm>
@@ -9,158 +10,6 @@
 #include "base/base.h"
 
 namespace {
-
-// Encodings.
-
-// Whether every group of `width` bytes of the first ones has its one
-// non-zero byte at `place`: ASCII text in a wide encoding.
-bool wide_pattern(const unsigned char* bytes, std::size_t size, std::size_t width,
-                  std::size_t place)
-{
-    std::size_t groups = std::min<std::size_t>(size, 32) / width;
-    if (groups < 2)
-        return false;
-    for (std::size_t g = 0; g < groups; g++) {
-        for (std::size_t k = 0; k < width; k++) {
-            bool zero = bytes[g * width + k] == 0;
-            if (zero == (k == place))
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size)
-{
-    const unsigned char* b = bytes;
-    const std::size_t n = size;
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)
-        return {wide_kind::utf32le, 4, "UTF-32 text (little-endian, with a byte-order mark)"};
-    if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
-        return {wide_kind::utf32be, 4, "UTF-32 text (big-endian, with a byte-order mark)"};
-    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return {wide_kind::utf16le, 2, "UTF-16 text (little-endian, with a byte-order mark)"};
-    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return {wide_kind::utf16be, 2, "UTF-16 text (big-endian, with a byte-order mark)"};
-    if (wide_pattern(b, n, 4, 0))
-        return {wide_kind::utf32le, 0, "UTF-32 text (little-endian, without a byte-order mark)"};
-    if (wide_pattern(b, n, 4, 3))
-        return {wide_kind::utf32be, 0, "UTF-32 text (big-endian, without a byte-order mark)"};
-    if (wide_pattern(b, n, 2, 0))
-        return {wide_kind::utf16le, 0, "UTF-16 text (little-endian, without a byte-order mark)"};
-    if (wide_pattern(b, n, 2, 1))
-        return {wide_kind::utf16be, 0, "UTF-16 text (big-endian, without a byte-order mark)"};
-    return {wide_kind::none, 0, nullptr};
-}
-
-namespace {
-
-void put_utf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-constexpr uint32_t replacement_character = 0xFFFD;
-
-uint32_t unit_at(const unsigned char* b, std::size_t width, bool big_endian)
-{
-    uint32_t value = 0;
-    for (std::size_t k = 0; k < width; k++) {
-        std::size_t at = big_endian ? k : width - 1 - k;
-        value = value << 8 | b[at];
-    }
-    return value;
-}
-
-// The wide text as UTF-8; `bad` counts what is no character (a lone
-// surrogate, a value past U+10FFFF, a last unit cut short), each written
-// as U+FFFD.
-std::string from_wide(const unsigned char* b, std::size_t n, const wide_encoding& e, int* bad)
-{
-    const bool wide32 = e.kind == wide_kind::utf32le || e.kind == wide_kind::utf32be;
-    const bool big = e.kind == wide_kind::utf16be || e.kind == wide_kind::utf32be;
-    const std::size_t width = wide32 ? 4 : 2;
-    std::string out;
-    std::size_t i = e.mark;
-    for (; i + width <= n; i += width) {
-        uint32_t c = unit_at(b + i, width, big);
-        if (!wide32 && c >= 0xD800 && c <= 0xDBFF && i + 2 * width <= n) {
-            uint32_t low = unit_at(b + i + width, width, big);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += width;
-            }
-        }
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            c = replacement_character;
-            ++*bad;
-        }
-        put_utf8(out, c);
-    }
-    if (i < n) {
-        put_utf8(out, replacement_character);
-        ++*bad;
-    }
-    return out;
-}
-
-// Lines and words.
-
-// Bytes of a Unicode space at `at` (U+00A0, U+1680, U+2000 to U+200A,
-// U+202F, U+205F, U+3000 in UTF-8), or 0 when none starts there.
-std::size_t unicode_space_at(const std::string& s, std::size_t at)
-{
-    auto byte = [&](std::size_t k) {
-        return at + k < s.size() ? static_cast<unsigned char>(s[at + k]) : 0;
-    };
-    if (byte(0) == 0xC2 && byte(1) == 0xA0)
-        return 2;
-    if (byte(0) == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80)
-        return 3;
-    if (byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) <= 0x8A || byte(2) == 0xAF) &&
-        byte(2) >= 0x80)
-        return 3;
-    if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F)
-        return 3;
-    if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80)
-        return 3;
-    return 0;
-}
-
-// The line with each Unicode space turned into a blank; gives how many.
-int blank_unicode_spaces(std::string& line)
-{
-    std::string out;
-    int count = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t n = unicode_space_at(line, i);
-        if (n == 0) {
-            out.push_back(line[i++]);
-            continue;
-        }
-        out.push_back(' ');
-        count++;
-        i += n;
-    }
-    line = std::move(out);
-    return count;
-}
 
 bool blank(char c)
 {
@@ -439,7 +288,7 @@ void take_header(lenient_pass& pass, const std::string& line)
     for (std::string& word : split.fields) {
         if (word.empty()) {
             unfixed(pass, 1, "a column has no name, so its values are not read");
-            word = "-";
+            word.assign(1, '-');
         }
         int column = find_known_column(word.c_str());
         if (column < 0)
@@ -632,24 +481,6 @@ void take_second_line(lenient_pass& pass, const std::string& text)
     put_line(pass, 2, {"--"});
 }
 
-// The file's text in UTF-8, as lines without their line ends.
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    return lines;
-}
-
 std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -662,7 +493,7 @@ std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size
         return std::string(bytes, size);
     }
     int bad = 0;
-    std::string text = from_wide(b, size, e, &bad);
+    std::string text = wide_text_as_utf8(b, size, e, &bad);
     fixed(pass, 1, std::string("the file is ") + e.name + "; it is written as UTF-8");
     if (bad > 0)
         unfixed(pass, 1,
@@ -678,7 +509,7 @@ void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* 
     *roster = lenient_roster{};
     lenient_pass pass{};
     pass.out = roster;
-    std::vector<std::string> lines = lines_of(decoded_text(pass, bytes, size));
+    std::vector<std::string> lines = text_lines(decoded_text(pass, bytes, size));
     for (std::size_t i = 0; i < lines.size(); i++) {
         const int64_t line = static_cast<int64_t>(i) + 1;
         std::string& text = lines[i];
