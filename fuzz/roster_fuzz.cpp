@@ -166,9 +166,7 @@ bool check_roster_input(const uint8_t* data, std::size_t size)
     tactic_7 = choice.tactic_7;
     random_seed(choice.seed);
     draw_tactic();
-    draw_formation(choice.option);
-    plan_slots();
-    select_squad(count, choice.fit_min);
+    select_formation(draw_formation(choice.option), count, choice.fit_min);
     if (!check_formation(choice) || !check_selection(count, choice.fit_min))
         return false;
 

@@ -100,9 +100,7 @@ std::string run_sheet_for(const roster_facts& facts, uint32_t seed, int32_t opti
     tactic_7 = tactic_setting;
     random_seed(seed);
     draw_tactic();
-    draw_formation(option);
-    plan_slots();
-    select_squad(facts.num_players, defaults.fit_zell.value);
+    select_formation(draw_formation(option), facts.num_players, defaults.fit_zell.value);
     std::FILE* out = std::tmpfile();
     if (out == nullptr)
         return "";

@@ -56,10 +56,10 @@ TEST(DrawFormation, OptionOneIs442AndSpendsNoValue)
         random_seed(seed);
         tactic_7 = 0;
         draw_tactic();
-        draw_formation(1);
-        EXPECT_EQ(num_df, 4);
-        EXPECT_EQ(num_mf, 4);
-        EXPECT_EQ(num_fw, 2);
+        const formation f = draw_formation(1);
+        EXPECT_EQ(f.df, 4);
+        EXPECT_EQ(f.mf, 4);
+        EXPECT_EQ(f.fw, 2);
         EXPECT_EQ(random_next(), second) << "option 1 drew a value; first was " << first;
     }
 }
@@ -89,8 +89,7 @@ TEST(DrawFormation, OptionTwoDrawsTheSecondValue)
         random_seed(c.seed);
         tactic_7 = 0;
         draw_tactic();
-        draw_formation(2);
-        plan_slots();
+        plan_slots(draw_formation(2));
         EXPECT_EQ(num_df, c.df) << "seed " << c.seed;
         EXPECT_EQ(num_mf, c.mf) << "seed " << c.seed;
         EXPECT_EQ(num_fw, c.fw) << "seed " << c.seed;

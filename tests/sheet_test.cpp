@@ -61,10 +61,7 @@ TEST(WriteSheetLines, WorkedExampleByteForByte)
 void name_slots(int32_t df, int32_t mf, int empty_slot)
 {
     reset_program_tables();
-    num_df = df;
-    num_mf = mf;
-    num_fw = 10 - df - mf;
-    plan_slots();
+    plan_slots({df, mf, 10 - df - mf});
     for (int s = 1; s <= 16; s++) {
         if (s != empty_slot)
             std::snprintf(team_slots[s].name, sizeof team_slots[s].name, "S%d", s);

@@ -236,11 +236,7 @@ inline void load_worked_example(bool with_fit)
 // Lays out a formation and fills the slots from players 1 to num_players.
 inline void select_with(int32_t df, int32_t mf, int num_players, int32_t fit_min)
 {
-    num_df = df;
-    num_mf = mf;
-    num_fw = 10 - df - mf;
-    plan_slots();
-    select_squad(num_players, fit_min);
+    select_formation({df, mf, 10 - df - mf}, num_players, fit_min);
 }
 
 } // namespace unit

@@ -345,9 +345,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
         fail(option_illegal);
 
     draw_tactic();
-    draw_formation(option);
-    plan_slots();
-    select_squad(num_players, fit_min);
+    select_formation(draw_formation(option), num_players, fit_min);
     if (picked_nobody())
         refuse_empty_sheet(roster_file_name);
 

@@ -36,11 +36,7 @@ struct slot_outcome {
 slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fit_min)
 {
     std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
-    num_df = f.df;
-    num_mf = f.mf;
-    num_fw = f.fw;
-    plan_slots();
-    select_squad(facts.num_players, fit_min);
+    select_formation(f, facts.num_players, fit_min);
     const empty_slots empty = count_empty_slots();
     slot_outcome out{};
     out.empty = empty.total;

@@ -29,30 +29,65 @@ void draw_tactic()
     tact[1] = '\0';
 }
 
-void draw_formation(int32_t option)
+formation draw_formation(int32_t option)
 {
-    formation f = formations[option_1_formation];
     if (option == 2)
-        f = formations[random_next() % num_formations];
-    num_df = f.df;
-    num_mf = f.mf;
-    num_fw = f.fw;
+        return formations[random_next() % num_formations];
+    return formations[option_1_formation];
+}
+
+namespace {
+
+// The starters of line `k` in formation `f`.
+int starters_of(const formation& f, int k)
+{
+    const int32_t counts[num_skills] = {1, f.df, f.mf, f.fw};
+    return counts[k];
+}
+
+} // namespace
+
+const team_line& line_of(skill which)
+{
+    return team_lines[static_cast<int>(which)];
+}
+
+const team_line& line_of_slot(const formation& f, int slot)
+{
+    int last = 0;
+    for (const team_line& line : team_lines) {
+        last += starters_of(f, static_cast<int>(line.ranks_by));
+        if (slot <= last ||
+            (slot >= line.first_bench && slot < line.first_bench + line.bench_count))
+            return line;
+    }
+    return team_lines[num_skills - 1];
+}
+
+int last_starter_slot(const formation& f, const team_line& line)
+{
+    int last = 0;
+    for (int k = 0; k <= static_cast<int>(line.ranks_by); k++)
+        last += starters_of(f, k);
+    return last;
 }
 
 const char* planned_position(const formation& f, int slot)
 {
-    if (slot == 1 || slot == 12)
-        return "GK";
-    if ((slot >= 2 && slot <= f.df + 1) || slot == 13 || slot == 14)
-        return "DF";
-    if ((slot >= f.df + 2 && slot <= f.df + f.mf + 1) || slot == 15)
-        return "MF";
-    return "FW";
+    return line_of_slot(f, slot).code;
 }
 
-void plan_slots()
+void plan_slots(const formation& f)
 {
-    const formation f{num_df, num_mf, num_fw};
+    num_df = f.df;
+    num_mf = f.mf;
+    num_fw = f.fw;
     for (int s = 1; s <= num_team_slots; s++)
         copy_text(team_slots[s].pos, sizeof team_slots[s].pos, planned_position(f, s));
+}
+
+void select_formation(const formation& f, int num_players, int32_t fit_min)
+{
+    plan_slots(f);
+    select_squad(num_players, fit_min);
 }

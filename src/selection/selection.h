@@ -47,29 +47,61 @@ constexpr int num_formations = 9;
 extern const formation formations[num_formations];
 constexpr int option_1_formation = 3;
 
+// The skill that ranks players for a slot: GK St, DF Tk, MF Ps, FW Sh.
+enum class skill { St, Tk, Ps, Sh };
+// The four skills in their order, St to Sh, and so the lines of a team.
+constexpr int num_skills = 4;
+
+// The slot plan: the four lines of a team in the order of their slots, the
+// goalkeeper first and the forwards last. A line's starters follow the
+// earlier lines' in slots 1 to 11 (the goalkeeper's one slot, the others'
+// as many as the formation gives them); its bench slots are the same in
+// every formation. An order brings on the line's `sub_in_slot` for the
+// line's last starter; the goalkeeper is never substituted.
+struct team_line {
+    const char* code;   // the position code of its slots: "GK", "DF", "MF", "FW"
+    const char* column; // the roster column of its skill: "St", "Tk", "Ps", "Sh"
+    skill ranks_by;     // the skill that ranks players for its slots
+    int first_bench;    // its first bench slot
+    int bench_count;    // its bench slots, from first_bench on
+    int sub_in_slot;    // the bench slot an order brings on; 0 for none
+};
+// clang-format off
+inline constexpr team_line team_lines[num_skills] = {
+    {"GK", "St", skill::St, 12, 1, 0},
+    {"DF", "Tk", skill::Tk, 13, 2, 13},
+    {"MF", "Ps", skill::Ps, 15, 1, 15},
+    {"FW", "Sh", skill::Sh, 16, 1, 16},
+};
+// clang-format on
+
+// The line of `which` and the line that slot `slot` (1 to 16) has in
+// formation `f`.
+const team_line& line_of(skill which);
+const team_line& line_of_slot(const formation& f, int slot);
+// The last starter's slot of `line` in formation `f`: 1 for the goalkeeper.
+int last_starter_slot(const formation& f, const team_line& line);
+
 // Draws the tactic letter into tact from one generator value.
 void draw_tactic();
-// Sets the formation: 4-4-2 for option 1, one drawn value for option 2.
-void draw_formation(int32_t option);
-// Writes the position codes of slots 1 to 16 from the formation.
-void plan_slots();
-// The position code that formation `f` plans for slot `slot` (1 to 16):
-// the goalkeeper, the defenders, midfielders and forwards, then the bench
-// GK, DF, DF, MF, FW, the same in every formation.
+// The formation: 4-4-2 for option 1, one drawn value for option 2.
+formation draw_formation(int32_t option);
+// Sets the formation counts and writes the position codes of slots 1 to 16.
+void plan_slots(const formation& f);
+// The position code that formation `f` plans for slot `slot` (1 to 16).
 const char* planned_position(const formation& f, int slot);
 
 // Fills the sixteen slots from players 1 to `num_players` by the greedy rule
 // and works out the differences and minute texts.
 void select_squad(int num_players, int32_t fit_min);
 
-// The skill that ranks players for a slot: GK St, DF Tk, MF Ps, FW Sh.
-enum class skill { St, Tk, Ps, Sh };
+// The selection of a run once its formation is known: plans the slots of
+// `f` and fills them from players 1 to `num_players`, consuming their skills.
+void select_formation(const formation& f, int num_players, int32_t fit_min);
 
 // The skill that ranks players for the position code `pos`; St for a code
 // that is none of the four.
 skill skill_for_position(const char* pos);
-// The four skills in their order, St to Sh, and so their position codes.
-constexpr int num_skills = 4;
 // The position code whose slots `which` ranks players for: GK, DF, MF, FW.
 const char* position_for_skill(skill which);
 // The roster column of `which`: "St", "Tk", "Ps", "Sh".

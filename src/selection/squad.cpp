@@ -37,17 +37,6 @@ int64_t fill_slot(int s, skill which, int num_players, int fitness_mode, int32_t
     return value;
 }
 
-// Fills slots `first` to `last` and gives the value of the last one, the
-// weakest starter of the line.
-int64_t fill_line(int first, int last, skill which, int num_players, int fitness_mode,
-                  int32_t fit_min)
-{
-    int64_t value = 0;
-    for (int s = first; s <= last; s++)
-        value = fill_slot(s, which, num_players, fitness_mode, fit_min);
-    return value;
-}
-
 void write_minute(char* text, std::size_t size, int fitness_mode, int64_t diff)
 {
     std::snprintf(text, size, "%d", static_cast<int>(sub_minute(fitness_mode, diff)));
@@ -66,25 +55,21 @@ sub_order make_order(int32_t out_slot, const char* pos, const char* minute)
 
 skill skill_for_position(const char* pos)
 {
-    if (std::strcmp(pos, "DF") == 0)
-        return skill::Tk;
-    if (std::strcmp(pos, "MF") == 0)
-        return skill::Ps;
-    if (std::strcmp(pos, "FW") == 0)
-        return skill::Sh;
+    for (const team_line& line : team_lines) {
+        if (std::strcmp(pos, line.code) == 0)
+            return line.ranks_by;
+    }
     return skill::St;
 }
 
 const char* position_for_skill(skill which)
 {
-    static const char* const codes[num_skills] = {"GK", "DF", "MF", "FW"};
-    return codes[static_cast<int>(which)];
+    return line_of(which).code;
 }
 
 const char* skill_column(skill which)
 {
-    static const char* const columns[num_skills] = {"St", "Tk", "Ps", "Sh"};
-    return columns[static_cast<int>(which)];
+    return line_of(which).column;
 }
 
 empty_slots count_empty_slots()
@@ -191,32 +176,51 @@ int32_t sub_minute(int fitness_mode, int64_t diff)
     return 45;
 }
 
+namespace {
+
+// The difference and minute text of each line's order; none for the goalkeeper.
+int64_t* const line_diffs[num_skills] = {nullptr, &df_diff, &mf_diff, &fw_diff};
+char* const line_minutes[num_skills] = {nullptr, df_sub_mins, mf_sub_mins, fw_sub_mins};
+
+sub_order line_order(const formation& f, skill which)
+{
+    const team_line& line = line_of(which);
+    return make_order(last_starter_slot(f, line), line.code, line_minutes[static_cast<int>(which)]);
+}
+
+} // namespace
+
+// The starters line by line, each line's best first; then the bench in slot
+// order, where a line's order compares its weakest starter with the bench
+// player who would come on for him.
 void select_squad(int num_players, int32_t fit_min)
 {
     int mode = fitness_mode_of(players);
-    int last_df = num_df + 1;
-    int last_mf = num_df + num_mf + 1;
-
-    fill_slot(1, skill::St, num_players, mode, fit_min);
-    int64_t df_bench = fill_line(2, last_df, skill::Tk, num_players, mode, fit_min);
-    int64_t mf_bench = fill_line(last_df + 1, last_mf, skill::Ps, num_players, mode, fit_min);
-    int64_t fw_bench = fill_line(last_mf + 1, 11, skill::Sh, num_players, mode, fit_min);
-
-    fill_slot(12, skill::St, num_players, mode, fit_min);
-    df_diff = df_bench - fill_slot(13, skill::Tk, num_players, mode, fit_min);
-    write_minute(df_sub_mins, sizeof df_sub_mins, mode, df_diff);
-    fill_slot(14, skill::Tk, num_players, mode, fit_min);
-    mf_diff = mf_bench - fill_slot(15, skill::Ps, num_players, mode, fit_min);
-    write_minute(mf_sub_mins, sizeof mf_sub_mins, mode, mf_diff);
-    fw_diff = fw_bench - fill_slot(16, skill::Sh, num_players, mode, fit_min);
-    write_minute(fw_sub_mins, sizeof fw_sub_mins, mode, fw_diff);
+    const formation f{num_df, num_mf, num_fw};
+    int64_t weakest[num_skills] = {};
+    int s = 1;
+    for (const team_line& line : team_lines) {
+        const int k = static_cast<int>(line.ranks_by);
+        for (; s <= last_starter_slot(f, line); s++)
+            weakest[k] = fill_slot(s, line.ranks_by, num_players, mode, fit_min);
+    }
+    for (s = num_starters + 1; s <= num_team_slots; s++) {
+        const team_line& line = line_of_slot(f, s);
+        const int64_t value = fill_slot(s, line.ranks_by, num_players, mode, fit_min);
+        if (s != line.sub_in_slot)
+            continue;
+        const int k = static_cast<int>(line.ranks_by);
+        *line_diffs[k] = weakest[k] - value;
+        write_minute(line_minutes[k], sizeof df_sub_mins, mode, *line_diffs[k]);
+    }
 }
 
 void order_substitutions(sub_order* first, sub_order* second)
 {
-    sub_order defence = make_order(num_df + 1, "DF", df_sub_mins);
-    sub_order midfield = make_order(num_df + num_mf + 1, "MF", mf_sub_mins);
-    sub_order attack = make_order(11, "FW", fw_sub_mins);
+    const formation f{num_df, num_mf, num_fw};
+    sub_order defence = line_order(f, skill::Tk);
+    sub_order midfield = line_order(f, skill::Ps);
+    sub_order attack = line_order(f, skill::Sh);
     const int64_t df = df_diff;
     const int64_t mf = mf_diff;
     const int64_t fw = fw_diff;

@@ -34,11 +34,12 @@ const order_word order_words[order_word_count] = {
 };
 // clang-format on
 
-// The last defender for slot 13, the last midfielder for slot 15, slot 11 for slot 16.
+// An order of each line but the goalkeeper's; the forwards' last starter is
+// slot 11 in every formation, the others' last starters follow the formation.
 const order_form order_forms[order_form_count] = {
-    {"DF", 13, 0},
-    {"MF", 15, 0},
-    {"FW", 16, 11},
+    {team_lines[1].code, team_lines[1].sub_in_slot, 0},
+    {team_lines[2].code, team_lines[2].sub_in_slot, 0},
+    {team_lines[3].code, team_lines[3].sub_in_slot, num_starters},
 };
 
 int line_of_slot(int slot)
