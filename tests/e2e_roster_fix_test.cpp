@@ -65,8 +65,8 @@ TEST(RosterFix, RepairsASpreadsheetExportAndNamesEachRepair)
     EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_fixed), r.out));
 }
 
-// What -o would lose: a column it does not know, Mor, KAb beside Abl and an
-// IBn that the layout labels Ibn.
+// What -o would lose: a column it does not know, Mor and KAb beside Abl; an
+// IBn, which the layout labels Ibn, is noted and not lost.
 const std::string lossy_roster =
     "Name Age Nat St Tk Ps Sh Ag KAb Abl Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus IBn Mor Pos\n"
     "--\n"
@@ -78,9 +78,9 @@ const std::string lossy_warnings =
     "teamsheet-roster: club.txt:1: warning: the first player has an Abl, so the canonical layout "
     "carries it in place of KAb, TAb, PAb and SAb, so the KAb values of 2 players are lost "
     "[layout-loss]\n"
-    "teamsheet-roster: club.txt:1: warning: the canonical layout labels IBn 'Ibn', which the "
-    "reader does not know (--fix reads it as 'IBn'), so the IBn values of 2 players are lost "
-    "[layout-loss]\n"
+    "teamsheet-roster: club.txt:1: note: the canonical layout writes IBn under the label 'Ibn', "
+    "which the reader does not read back (--fix reads it as 'IBn'), so a run does not see the "
+    "IBn values of 2 players [ibn-relabelled]\n"
     "teamsheet-roster: club.txt:1: warning: the canonical layout has no Mor column, so the Mor "
     "values of 2 players are lost [layout-loss]\n";
 
@@ -93,12 +93,12 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
     } cases[] = {
         {{"-o", "club.txt", "club"},
          "",
-         "teamsheet-roster: club.txt is left as it is: writing it would lose what the 4 warnings "
+         "teamsheet-roster: club.txt is left as it is: writing it would lose what the 3 warnings "
          "above name; --fix may repair them, or --force writes anyway\n"},
         {{"--fix", "-o", "tidy.txt", "club"},
          "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
          "header has already, so it is left as it is\n",
-         "teamsheet-roster: tidy.txt is not written: writing it would lose what the 5 warnings "
+         "teamsheet-roster: tidy.txt is not written: writing it would lose what the 4 warnings "
          "above name; --force writes anyway\n"},
     };
     for (const refusal_case& c : cases) {
@@ -124,6 +124,58 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
     EXPECT_EQ(forced.exit_code, 0);
     EXPECT_TRUE(e2e::same_bytes(expect_text(lossy_warnings), forced.err));
     EXPECT_TRUE(e2e::same_files({{"club.txt", shown.out}}, dir.snapshot()));
+}
+
+// What --fix keeps as it is loses nothing, so -o writes it: players of one
+// Name and players past a run's 50 are warnings with their kind, and IBn
+// under its label Ibn a note, so that --fix tidies its own output again.
+TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
+{
+    const std::string head = "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam IBn Sav Ktk Kps "
+                             "Sht Gls Ass DP Inj Sus Fit\n--\n";
+    auto rows = [](int n, int names) {
+        std::string text;
+        for (int i = 0; i < n; i++)
+            text += "P" + std::to_string(i % names) +
+                    " 20 eng 10 10 10 10 30 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 90\n";
+        return text;
+    };
+    const std::string ibn_note =
+        "teamsheet-roster: club.txt:1: note: the canonical layout writes IBn under the label "
+        "'Ibn', which the reader does not read back (--fix reads it as 'IBn'), so a run does not "
+        "see the IBn values of %d players [ibn-relabelled]\n";
+    auto note = [&](int n) {
+        std::string text = ibn_note;
+        text.replace(text.find("%d"), 2, std::to_string(n));
+        return text;
+    };
+    struct kept_case {
+        const char* what;
+        std::string roster;
+        std::string warnings;
+    } cases[] = {
+        {"one Name twice", head + rows(3, 2),
+         "teamsheet-roster: club.txt:5: warning: player 'P0' has the same Name as the player on "
+         "line 3; a team sheet names players by their Name, so the league cannot tell the two "
+         "apart: give each a name of his own [duplicate-name]\n" +
+             note(3)},
+        {"a 51st player", head + rows(51, 51),
+         "teamsheet-roster: club.txt:53: warning: a run reads at most 50 players: this row is "
+         "not read [past-50-players]\n" +
+             note(51)},
+        {"IBn alone", head + rows(2, 2), note(2)},
+    };
+    for (const kept_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        dir.write("club.txt", c.roster);
+        run_result r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_TRUE(e2e::same_bytes(expect_text(c.warnings), r.err));
+        // Its own output: the label Ibn is taken as IBn, and nothing refuses.
+        r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
 }
 
 // A roster of which not one value is read as written says so: --force

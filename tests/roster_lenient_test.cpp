@@ -314,7 +314,7 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
           "other column absent",
           "3: the empty values of Tk, Fit are written as absent"},
          {}},
-        {"a row that does not match is left to the check, the same Name twice, an unclosed quote",
+        {"a row that does not match and the same Name twice are left to the check, an unclosed quote",
          "Name,St,Tk,Ps,Sh\n--\nAdams,1,2,3,4\nCole,1,2\nAdams,5,6,7,8\n\"Dale,1,2,3,4\n",
          "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n--\nAdams 1 2 "
          "3 4 - 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\nCole 1 2\nAdams 5 6 7 8 - 0 0 -999 "
@@ -323,9 +323,7 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          {"1: the file is comma-separated; its values are written with blanks between them",
           "1: the header names 5 columns; a row of one value a column is read as a player, every "
           "other column absent"},
-         {"5: player 'Adams' has the same Name as the player on line 3; give each a name of his "
-          "own",
-          "6: a quote has no closing quote, so the line is read as written"}},
+         {"6: a quote has no closing quote, so the line is read as written"}},
         {"a Name cut inside a character",
          header19 + "\n--\nAaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9" + row19 + "\n",
          header19 + "\n--\nAaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9" + row19 + "\n",

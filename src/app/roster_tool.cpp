@@ -112,11 +112,19 @@ int take_command_line(int argc, char** argv, command_line* command)
     return command->name != nullptr ? 1 : 0;
 }
 
+// The finding of the tool on the file's line: `file_line` gives the file's
+// line of each line checked when the check read a repaired text.
+finding on_file_line(const finding& f, const std::vector<int64_t>* file_line)
+{
+    finding shown = f;
+    if (file_line != nullptr && f.line > 0 && static_cast<std::size_t>(f.line) <= file_line->size())
+        shown.line = (*file_line)[static_cast<std::size_t>(f.line - 1)];
+    return shown;
+}
+
 // Every finding that means a row or a value does not reach the tidied
 // roster is a warning here, whatever its weight for a run: the roster is
-// still written, and the user learns what it lost. `file_line` gives the
-// file's line of each line checked when the check read a repaired text.
-// Gives the number of losses, and sets `whole` when no value of the file
+// still written, and the user learns what it lost. Gives the number of losses, and sets `whole` when no value of the file
 // reaches the output as written: a file in a wide encoding, a blank header.
 int warn_of_losses(const char* file_name, const finding_list& findings,
                    const std::vector<int64_t>* file_line, bool* whole)
@@ -127,55 +135,38 @@ int warn_of_losses(const char* file_name, const finding_list& findings,
             continue;
         if (f.kind == finding_kind::wide_encoding || f.kind == finding_kind::blank_header)
             *whole = true;
-        finding warning = f;
-        if (file_line != nullptr && f.line > 0 &&
-            static_cast<std::size_t>(f.line) <= file_line->size())
-            warning.line = (*file_line)[static_cast<std::size_t>(f.line - 1)];
-        print_finding(stderr, prefix, file_name, warning, finding_level::warning);
+        print_finding(stderr, prefix, file_name, on_file_line(f, file_line),
+                      finding_level::warning);
         losses++;
     }
     return losses;
 }
 
 // What the canonical layout leaves out of the players read, one warning a
-// column on the header's line; gives the number of warnings.
+// column on the header's line, and the note that IBn is written as Ibn;
+// gives the number of warnings, the values lost.
 int warn_of_layout_losses(const char* file_name, int num_players)
 {
-    layout_loss losses[num_known_columns];
-    int count = find_layout_losses(players, num_players, losses);
+    finding_list findings;
+    check_layout_losses(players, num_players, &findings);
     int values = 0;
-    for (int i = 0; i < count; i++) {
-        const layout_loss& loss = losses[i];
-        const std::string column = known_column_name(loss.column);
-        std::string why;
-        if (column == "Mor")
-            why = "the canonical layout has no Mor column";
-        else if (column == "IBn")
-            why = "the canonical layout labels IBn 'Ibn', which the reader does not know "
-                  "(--fix reads it as 'IBn')";
-        else if (column == "Abl")
-            why = "the first player has no Abl, so the canonical layout carries KAb, TAb, PAb "
-                  "and SAb in its place";
-        else
-            why = "the first player has an Abl, so the canonical layout carries it in place of "
-                  "KAb, TAb, PAb and SAb";
-        std::string text = why;
-        text += ", so the ";
-        text += column;
-        if (loss.records == 1) {
-            text += " value of player ";
-            const char* name = players[loss.first_record].Name;
-            text += quoted_text(name, static_cast<int64_t>(std::strlen(name)), max_row_word);
-            text += " is lost";
-        } else {
-            text += " values of ";
-            text += std::to_string(loss.records);
-            text += " players are lost";
-        }
-        print_finding(stderr, prefix, file_name, {finding_kind::layout_loss, 1, text});
-        values++; // one warning a column
+    for (const finding& f : findings) {
+        print_finding(stderr, prefix, file_name, f);
+        values += drops_data(f) ? 1 : 0; // one warning a column
     }
     return values;
+}
+
+// What --fix keeps as it is but a run would not take as meant: warnings
+// that lose nothing, so they never refuse.
+void warn_of_kept_rows(const char* file_name, int num_players, const roster_notes& notes,
+                       const std::vector<int64_t>* file_line)
+{
+    finding_list findings;
+    check_kept_rows(players, num_players, notes, &findings);
+    for (const finding& f : findings)
+        print_finding(stderr, prefix, file_name, on_file_line(f, file_line),
+                      finding_level::warning);
 }
 
 // Reads the roster into the players table and names on standard error what
@@ -200,6 +191,8 @@ int read_checked_roster(std::FILE* roster, const char* filename,
                      shown_name(filename).c_str(), most_players);
         return -1;
     }
+    if (file_line != nullptr)
+        warn_of_kept_rows(filename, num_players, notes, file_line);
     *losses += warn_of_layout_losses(filename, num_players);
     return num_players;
 }

@@ -56,7 +56,8 @@ enum class data_effect { keeps, drops };
     X(fit_disagrees, "fit-disagrees", warning, keeps, "rows that disagree on having a Fit, which counts only as the first player has one") \
     X(past_50_players, "past-50-players", warning, keeps, "players after the 50th, whom a run does not read") \
     X(left_out, "left-out", note, keeps, "a player the run never picks: through Inj, Sus, a Fit below Fit_ZELL or a Fit of 0") \
-    X(layout_loss, "layout-loss", warning, drops, "a value that the tidied layout of teamsheet-roster does not carry: Mor, KAb to SAb beside Abl, Abl without one in the first row, IBn") \
+    X(layout_loss, "layout-loss", warning, drops, "a value that the tidied layout of teamsheet-roster does not carry: Mor, KAb to SAb beside Abl, Abl without one in the first row") \
+    X(ibn_relabelled, "ibn-relabelled", note, keeps, "IBn values, which the tidied layout of teamsheet-roster writes under the label Ibn, which the reader does not read back") \
     /* the team sheet */ \
     X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
     X(missing_line, "missing-line", error, keeps, "a line of the layout that the sheet lacks, at its end or in the middle, where the lines after it are read as the next ones") \
@@ -191,6 +192,19 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players, rost
 // written. These are every finding that drops data.
 void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
                        finding_list* findings);
+
+// What teamsheet-roster writes otherwise than it read of players 1 to
+// `num_players` of `table`: a layout_loss warning for each column whose
+// values the canonical layout leaves out, and an ibn_relabelled note for
+// the IBn values it writes under the label Ibn. Appended on line 1, in the
+// reader's order of columns.
+void check_layout_losses(const player* table, int num_players, finding_list* findings);
+
+// What teamsheet-roster --fix keeps as it is but a run would not take as
+// meant, in file order: players of the same Name, and the players of
+// `table` past the 50 a run reads (their file lines in notes.player_line).
+void check_kept_rows(const player* table, int num_players, const roster_notes& notes,
+                     finding_list* findings);
 
 // Appends in file order the findings of what the league file loader noted
 // as it loaded league.dat (`notes`): lines it passed over, entries that set

@@ -42,17 +42,17 @@ pick_settings picking(const roster_facts& facts, const check_settings& settings)
     return {facts.fitness_mode, settings.fit_zell.value};
 }
 
-void check_same_name(const roster_facts& facts, int index, std::vector<pending>& found)
+void check_same_name(const player* table, const roster_notes& notes, int index,
+                     std::vector<pending>& found)
 {
-    const player* table = facts.table;
     if (table[index].Name[0] == '\0')
         return;
     for (int i = 1; i < index; i++) {
         if (std::strcmp(table[i].Name, table[index].Name) != 0)
             continue;
-        add(found, finding_kind::duplicate_name, facts.notes.player_line[index],
+        add(found, finding_kind::duplicate_name, notes.player_line[index],
             player_named(table[index].Name) + " has the same Name as the player on line " +
-                number(facts.notes.player_line[i]) +
+                number(notes.player_line[i]) +
                 "; a team sheet names players by their Name, so the league cannot tell the two "
                 "apart: give each a name of his own");
         return;
@@ -103,15 +103,15 @@ void note_left_out(const roster_facts& facts, const check_settings& settings,
     }
 }
 
-void check_rows_past_limit(const roster_notes& notes, std::vector<pending>& found)
+// The `rows` player rows from file line `first` on, which a run does not read.
+void check_rows_past_limit(int64_t first, int64_t rows, std::vector<pending>& found)
 {
-    const int64_t n = notes.rows_past_limit;
-    if (n == 0)
+    if (rows == 0)
         return;
-    std::string after = n == 1 ? std::string("this row is not read")
-                               : "this row and the " + number(n - 1) +
-                                     " player rows after it are not read";
-    add(found, finding_kind::past_50_players, notes.first_row_past_limit,
+    std::string after = rows == 1 ? std::string("this row is not read")
+                                  : "this row and the " + number(rows - 1) +
+                                        " player rows after it are not read";
+    add(found, finding_kind::past_50_players, first,
         "a run reads at most " + number(max_run_players) + " players: " + after);
 }
 
@@ -236,9 +236,9 @@ int check_roster(std::FILE* roster, const check_settings& settings, roster_facts
     for (finding& f : from_reader)
         found.push_back({f.line > 0 ? f.line : after_every_line, std::move(f)});
     for (int i = 1; i <= facts->num_players; i++)
-        check_same_name(*facts, i, found);
+        check_same_name(facts->table, facts->notes, i, found);
     note_left_out(*facts, settings, found);
-    check_rows_past_limit(facts->notes, found);
+    check_rows_past_limit(facts->notes.first_row_past_limit, facts->notes.rows_past_limit, found);
     check_fit_agreement(*facts, found);
     check_players(*facts, found);
     if (can_fill_slots(*facts)) {
@@ -249,4 +249,16 @@ int check_roster(std::FILE* roster, const check_settings& settings, roster_facts
     }
     hand_over(found, findings);
     return 1;
+}
+
+void check_kept_rows(const player* table, int num_players, const roster_notes& notes,
+                     finding_list* findings)
+{
+    std::vector<pending> found;
+    for (int i = 1; i <= num_players; i++)
+        check_same_name(table, notes, i, found);
+    if (num_players > max_run_players)
+        check_rows_past_limit(notes.player_line[max_run_players + 1],
+                              num_players - max_run_players + notes.rows_past_limit, found);
+    hand_over(found, findings);
 }

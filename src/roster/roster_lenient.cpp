@@ -185,10 +185,6 @@ struct lenient_pass {
     std::vector<std::string> header; // the column names as the text gives them
     std::vector<int> column_of;      // known column of each, or -1
     std::vector<int> padding;        // known columns added to rows of the header's values
-    int name_word;                   // the word the reader keeps as Name, or -1
-    int players;
-    bool said_past_limit;
-    std::vector<std::pair<std::string, int64_t>> names; // Name and line of each player
 };
 
 void fixed(lenient_pass& pass, int64_t line, std::string text)
@@ -297,12 +293,6 @@ void take_header(lenient_pass& pass, const std::string& line)
         pass.column_of.push_back(column);
         any_known = any_known || column >= 0;
     }
-    const int name_column = find_known_column("Name");
-    pass.name_word = -1;
-    for (std::size_t i = 0; i < pass.column_of.size(); i++) {
-        if (pass.column_of[i] == name_column)
-            pass.name_word = static_cast<int>(i);
-    }
     // A header of fewer columns than a player row's words: rows of one value
     // a column get the missing columns' absent values up to that length.
     std::size_t words = pass.header.size();
@@ -366,29 +356,6 @@ void look_at_cut(lenient_pass& pass, int64_t line, int column, const std::string
                 " bytes and would be cut inside a character; shorten it");
 }
 
-void note_player(lenient_pass& pass, int64_t line, const std::vector<std::string>& words)
-{
-    pass.players++;
-    if (pass.players > max_run_players && !pass.said_past_limit) {
-        pass.said_past_limit = true;
-        unfixed(pass, line,
-                "this is player " + number(pass.players) + "; a run reads at most " +
-                    number(max_run_players) + ", and rows are not left out by a repair");
-    }
-    if (pass.name_word < 0 || static_cast<std::size_t>(pass.name_word) >= words.size())
-        return;
-    const std::string& name = words[static_cast<std::size_t>(pass.name_word)];
-    for (const auto& [other, other_line] : pass.names) {
-        if (other != name)
-            continue;
-        unfixed(pass, line,
-                "player " + quoted(name) + " has the same Name as the player on line " +
-                    number(other_line) + "; give each a name of his own");
-        break;
-    }
-    pass.names.emplace_back(name, line);
-}
-
 // A player row: empty values and the padding's columns as the reader leaves
 // a column it does not find.
 void put_player(lenient_pass& pass, int64_t line, const split_line& split)
@@ -416,7 +383,6 @@ void put_player(lenient_pass& pass, int64_t line, const split_line& split)
             words.emplace_back(missing_value_text(column, text, sizeof text));
     }
     note_blanks(pass, line, split);
-    note_player(pass, line, words);
     put_line(pass, line, words);
 }
 
