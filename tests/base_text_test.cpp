@@ -265,3 +265,44 @@ TEST(FieldLength, StopsAtTheTerminatorOrBeforeTheLastByte)
     EXPECT_EQ(field_length(full, 0), 0u);
 }
 } // namespace
+
+// What a console would not show as it stands comes by name or as \xNN; a
+// character it shows stays as it is, and a long text ends in "...".
+TEST(QuotedText, ShowsWhatAConsoleWouldHideOrObey)
+{
+    struct quote_case {
+        std::string text;
+        int64_t most;
+        const char* shown;
+    };
+    const quote_case cases[] = {
+        {"Adams", 24, "'Adams'"},
+        {"Ad\xc3\xa9", 24, "'Ad\xc3\xa9'"},
+        {std::string("A\0B", 3), 24, "'A<NUL byte>B'"},
+        {"A\x1b[2J", 24, "'A\\x1B[2J'"},
+        {"A\xff", 24, "'A\\xFF'"},
+        {"A\xc2\xa0"
+         "B",
+         24, "'A<no-break space U+00A0>B'"},
+        {"A\xe2\x80\x89"
+         "B",
+         24, "'A<Unicode space U+2009>B'"},
+        {"A\xc2\x80"
+         "B",
+         24, "'A<control character U+0080>B'"},
+        {"A\xe2\x81\xa9"
+         "B",
+         24, "'A<bidirectional control U+2069>B'"},
+        {"A\xe2\x80\xa8"
+         "B",
+         24, "'A<line separator U+2028>B'"},
+        {"A\xe2\x80\xa9"
+         "B",
+         24, "'A<paragraph separator U+2029>B'"},
+        {"ABCDEF", 3, "'ABC...'"},
+    };
+    for (const quote_case& c : cases) {
+        const auto length = static_cast<int64_t>(c.text.size());
+        EXPECT_EQ(quoted_text(c.text.data(), length, c.most), c.shown) << c.shown;
+    }
+}

@@ -410,9 +410,7 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "blank and a player's name\n"},
         {6, "DF ", "6: error: no player in slot 3; name one after 'DF'\n"},
         {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
-        {7, "DF Dale",
-         "5: error: player 'Dale' is named again on line 7\n"
-         "7: error: player 'Dale' is named twice: first on line 5\n"},
+        {7, "DF Dale", "7: error: player 'Dale' is named twice, on lines 5 and 7\n"},
         {6, "DF Cole", "6: error: player 'Cole' cannot play: injured (Inj 2)\n"},
         {14, "FW Reed", "14: error: player 'Reed' cannot play: suspended (Sus 1)\n"},
         {9, "MF Lane", "9: warning: player 'Lane' has Fit 59, below Fit_ZELL 60, the default\n"},
@@ -465,6 +463,24 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "substitution order: SUB OUT IN POS IF MIN = MM\n"},
         {23, "SUB 5 11 DF IF MIN = 50",
          "23: error: IN 11 is not on the bench: the player who comes on is in slot 12 to 16\n"},
+        // The player going off is the last of his line, in an order and after the orders.
+        {24, "SUB 10 15 MF IF MIN = 60",
+         "24: error: SUB 10 15 MF takes off slot 10, but this form takes off the last MF of the "
+         "sheet's formation, slot 9\n"},
+        {24, "SUB 3 15 MF IF MIN = 60",
+         "24: error: SUB 3 15 MF takes off slot 3, but this form takes off the last MF of the "
+         "sheet's formation, slot 9\n"},
+        {25, "SUB 4 13 DF IF MIN = 70",
+         "25: error: SUB 4 13 DF brings on slot 13, whom the order on line 23 brings on "
+         "already\n"},
+        // Nobody goes off or comes on twice.
+        {24, "SUB 5 13 DF IF MIN = 50", "24: error: SUB 5 13 DF repeats the order on line 23\n"},
+        {25, "SUB 9 15 MF IF MIN = 60", "25: error: SUB 9 15 MF repeats the order on line 24\n"},
+        {25, "SUB 9 16 FW IF MIN = 60",
+         "25: error: SUB 9 16 FW takes off slot 9, whom the order on line 24 takes off already\n"},
+        // A line separator would break the report's line.
+        {10, "MF X\u2028Y",
+         "10: error: 'X<line separator U+2028>Y' is not in the roster 'riverside.txt'\n"},
     };
     for (const edit_case& c : cases) {
         EXPECT_EQ(listed(check_text(edited(c.line, c.replacement))), c.expected)
@@ -580,9 +596,9 @@ TEST(CheckSheet, NamesAsTheRosterHasThem)
         {sheet, ""},
         {three_dales, ""},
         {edited(10, "MF Dale", three_dales),
-         "5: error: player 'Dale' is named again on line 10\n"
-         "10: error: player 'Dale' is named on 4 lines, more than the roster has players of that "
-         "Name: before on lines 5, 7 and 9" +
+         "10: error: player 'Dale' is named on lines 5, 7, 9 and 10, more than the roster has "
+         "players of that "
+         "Name" +
              see + "\n"},
         {edited(6, "DF kelly", sheet),
          "6: error: 'kelly' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
@@ -641,8 +657,7 @@ TEST(CheckSheet, TwoEditedLines)
          "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14)\n"},
         {6, "DF Cole", 7, "DF Cole",
          "6: error: player 'Cole' cannot play: injured (Inj 2)\n"
-         "6: error: player 'Cole' is named again on line 7\n"
-         "7: error: player 'Cole' is named twice: first on line 6\n"},
+         "7: error: player 'Cole' is named twice, on lines 6 and 7\n"},
     };
     for (const two_edits_case& c : cases) {
         std::string sheet = edited(c.second_line, c.second, edited(c.first_line, c.first));
@@ -715,6 +730,17 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
               "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
               "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
               "may refuse slots 15 and 16\n"
+              "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+              "from league.dat\n");
+
+    // One bad number of an order is that line's, not a line missing.
+    EXPECT_EQ(listed(check_text(edited(24, "SUB 19 15 MF IF MIN = 60", sheet), settings)),
+              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
+              "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+              "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
+              "may refuse slots 15 and 16\n"
+              "24: error: OUT 19 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+              "from league.dat\n"
               "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
               "from league.dat\n");
 

@@ -261,6 +261,11 @@ const char* special_name(uint32_t code)
         return "bidirectional control";
     if (code == 0x200B || code == 0xFEFF)
         return "invisible character";
+    // A console or an editor breaks the line there.
+    if (code == 0x2028)
+        return "line separator";
+    if (code == 0x2029)
+        return "paragraph separator";
     return nullptr;
 }
 

@@ -86,7 +86,8 @@ enum class data_effect { keeps, drops };
     X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to 11") \
     X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots 12 to 16") \
     X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from 1 to 90") \
-    X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes") \
+    X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes, the last defender or midfielder of the sheet's formation going off in the first two") \
+    X(order_twice, "order-twice", error, keeps, "an order whose player going off or coming on an earlier order names already") \
     X(late_line, "late-line", warning, keeps, "a line after the orders that is no order a run writes") \
     X(more_late_warnings, "more-late-warnings", warning, keeps, "how many more lines after the orders have warnings") \
     X(more_late_errors, "more-late-errors", error, keeps, "how many more lines after the orders have findings, an error among them") \
@@ -309,6 +310,13 @@ int64_t layout_line_of(const sheet_alignment& align, int64_t file_line);
 // missing one.
 int64_t file_line_of(const sheet_alignment& align, int64_t layout_line);
 
+// An order of the sheet as read: who goes off, who comes on, and where.
+struct sheet_order {
+    int32_t out_slot;
+    int32_t in_slot;
+    int64_t line;
+};
+
 struct sheet_state {
     const char* rostername;
     const roster_facts* facts;
@@ -329,6 +337,9 @@ struct sheet_state {
     const order_form* first_order; // the form of line 23's order, when a run writes it so
     int orders_off_plan; // orders of the run's forms that no open formation's run would write
     std::vector<int32_t> ins_past_bench; // what the run's orders bring in past Bench_Size
+    std::vector<sheet_order> orders;     // every order read so far, in file order
+    int64_t unshown_errors;              // past a line's cap: still the reading's cost
+    int64_t unshown_warnings;
 };
 
 // sheet_check.cpp: appends a finding on the current line, up to the cap of

@@ -92,6 +92,9 @@ void start_state(sheet_state& s, const sheet_inputs& in, const sheet_alignment& 
     s.first_order = nullptr;
     s.orders_off_plan = 0;
     s.ins_past_bench.clear();
+    s.orders.clear();
+    s.unshown_errors = 0;
+    s.unshown_warnings = 0;
 }
 
 std::string line_number(int64_t n)
@@ -220,11 +223,14 @@ alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_lin
     start_state(s, in, align, &scratch);
     for (const sheet_line& line : lines) {
         check_file_line(s, line, nullptr);
-        if (cost_of(scratch, 0).errors > most_errors)
+        if (cost_of(scratch, 0).errors + s.unshown_errors > most_errors)
             return alignment_cost{most_errors + 1, 0, 0};
     }
     finish_layout(s, ended);
-    return cost_of(scratch, s.orders_off_plan);
+    alignment_cost cost = cost_of(scratch, s.orders_off_plan);
+    cost.errors += s.unshown_errors;
+    cost.warnings += s.unshown_warnings;
+    return cost;
 }
 
 // The lines as they stand, unless one line missing, one too many or two
@@ -290,8 +296,13 @@ int64_t file_line_of(const sheet_alignment& align, int64_t layout_line)
 
 void add_sheet_finding(sheet_state& s, finding_kind kind, const std::string& text)
 {
-    if (s.line_findings >= max_line_findings)
+    if (s.line_findings >= max_line_findings) {
+        // A reading that hides findings under the cap is no cheaper for it.
+        const finding_level level = info_of(kind).level;
+        s.unshown_errors += level == finding_level::error ? 1 : 0;
+        s.unshown_warnings += level == finding_level::warning ? 1 : 0;
         return;
+    }
     s.line_findings++;
     s.findings->push_back(finding{kind, s.line, text});
 }

@@ -153,34 +153,27 @@ void check_empty(sheet_state& s, const sheet_line& line)
                       sheet_quoted_line(line) + " where the layout has an empty line");
 }
 
-// Either line of a name given twice may be the one edited, so both say it;
-// the earlier one's finding goes after the others of its line. A name that
-// `players` share may stand on as many lines as they are.
+// One finding on the later line names every line of the name: either may
+// be the one edited. A name that `players` share may stand on as many lines
+// as they are.
 void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std::string& name,
                  const std::vector<int>& players)
 {
-    const int64_t first = earlier[0];
-    auto after_first = std::find_if(s.findings->begin(), s.findings->end(),
-                                    [first](const finding& f) { return f.line > first; });
-    s.findings->insert(after_first,
-                       finding{finding_kind::named_twice, first,
-                               "player " + sheet_quoted(name) + " is named again on line " +
-                                   std::to_string(s.line)});
-    if (players.size() < 2) {
-        add_sheet_finding(s, finding_kind::named_twice,
-                          "player " + sheet_quoted(name) + " is named twice: first on line " +
-                              std::to_string(first));
-        return;
-    }
     std::vector<std::string> lines;
-    lines.reserve(earlier.size());
+    lines.reserve(earlier.size() + 1);
     for (int64_t line : earlier)
         lines.push_back(std::to_string(line));
+    lines.push_back(std::to_string(s.line));
+    const std::string on_lines = (lines.size() == 2 ? "twice, on lines " : "on lines ") +
+                                 listed(lines, ", ", " and ", " and ", num_team_slots);
+    if (players.size() < 2) {
+        add_sheet_finding(s, finding_kind::named_twice,
+                          "player " + sheet_quoted(name) + " is named " + on_lines);
+        return;
+    }
     add_sheet_finding(s, finding_kind::named_twice,
-                      "player " + sheet_quoted(name) + " is named on " +
-                          count_of(static_cast<int64_t>(earlier.size() + 1), "line") +
-                          ", more than the roster has players of that Name: before on " +
-                          (earlier.size() == 1 ? "line " : "lines ") + listed(lines, ", ") +
+                      "player " + sheet_quoted(name) + " is named " + on_lines +
+                          ", more than the roster has players of that Name" +
                           shared_name(s, name, players));
 }
 

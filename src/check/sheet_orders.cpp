@@ -126,11 +126,6 @@ const order_form* form_of(const order_line& o)
     return form_of_order(o.out_slot, o.in_slot, std::string(o.pos, o.pos_length).c_str());
 }
 
-bool is_run_order(const order_line& o)
-{
-    return form_of(o) != nullptr;
-}
-
 // The last starter's slot whose code is `pos` in formation `f`, the one a
 // run's order of that code takes off; 0 when the formation has none.
 int last_slot_of(const formation& f, const char* pos)
@@ -160,6 +155,65 @@ bool is_written_by_run(const sheet_state& s, const order_line& o, const order_fo
 
 constexpr char league_decides[] = "; the league's rules decide whether it counts";
 
+// The run's order of a DF or MF form takes off the last starter of its line
+// in the sheet's formation; once a starter's code has failed, or no
+// formation is left open, there is none to hold it to. Gives false after
+// saying so.
+bool check_goes_off_last(sheet_state& s, const order_line& o, const order_form& form)
+{
+    if (form.out_slot != 0 || !s.codes_in_order)
+        return true;
+    std::vector<int> lasts;
+    for (int f = 0; f < num_formations; f++) {
+        const int last = last_slot_of(formations[f], form.pos);
+        if (!s.fits[f] || std::find(lasts.begin(), lasts.end(), last) != lasts.end())
+            continue;
+        if (last == o.out_slot)
+            return true;
+        lasts.push_back(last);
+    }
+    if (lasts.empty())
+        return true;
+    std::sort(lasts.begin(), lasts.end());
+    std::vector<std::string> slots;
+    slots.reserve(lasts.size());
+    for (int last : lasts)
+        slots.push_back(std::to_string(last));
+    add_sheet_finding(s, finding_kind::unknown_order,
+                      order_head(o) + " takes off slot " + std::to_string(o.out_slot) +
+                          ", but this form takes off the last " + form.pos +
+                          " of the sheet's formation, slot " +
+                          listed(slots, ", ", " or ", " or ", num_formations));
+    return false;
+}
+
+// An order whose player going off or coming on an earlier one names: he
+// cannot go off or come on twice. Gives true after saying so; keeps the
+// order for the later lines.
+bool check_order_twice(sheet_state& s, const order_line& o)
+{
+    for (const sheet_order& earlier : s.orders) {
+        const bool same_out = earlier.out_slot == o.out_slot;
+        const bool same_in = earlier.in_slot == o.in_slot;
+        if (!same_out && !same_in)
+            continue;
+        const std::string on_line = "the order on line " + std::to_string(earlier.line);
+        std::string text = order_head(o);
+        if (same_out && same_in)
+            text += " repeats " + on_line;
+        else if (same_out)
+            text += " takes off slot " + std::to_string(o.out_slot) + ", whom " + on_line +
+                    " takes off already";
+        else
+            text += " brings on slot " + std::to_string(o.in_slot) + ", whom " + on_line +
+                    " brings on already";
+        add_sheet_finding(s, finding_kind::order_twice, text);
+        return true;
+    }
+    s.orders.push_back({o.out_slot, o.in_slot, s.line});
+    return false;
+}
+
 } // namespace
 
 void check_order(sheet_state& s, const sheet_line& line)
@@ -173,12 +227,19 @@ void check_order(sheet_state& s, const sheet_line& line)
     const bool by_run = is_written_by_run(s, o, form);
     if (sheet_layout[s.layout_line - 1].number == 1)
         s.first_order = by_run ? form : nullptr;
+    // An order whose values are wrong tells nothing of the formation.
+    if (check_order_values(s, o, by_run) != 0)
+        return;
     if (form != nullptr && !by_run)
         s.orders_off_plan++;
-    if (check_order_values(s, o, by_run) == 0 && form == nullptr)
+    if (check_order_twice(s, o))
+        return;
+    if (form == nullptr)
         add_sheet_finding(s, finding_kind::unknown_order,
                           order_head(o) +
                               " is none of the orders this line takes: " + run_orders());
+    else
+        check_goes_off_last(s, o, *form);
 }
 
 // On the line of the first substitute past the bench, among the findings
@@ -240,7 +301,12 @@ void check_late_line(sheet_state& s, const sheet_line& line)
                               league_decides);
         return;
     }
-    if (check_order_values(s, o) == 0 && !is_run_order(o))
+    if (check_order_values(s, o) != 0 || check_order_twice(s, o))
+        return;
+    const order_form* form = form_of(o);
+    if (form != nullptr)
+        check_goes_off_last(s, o, *form);
+    else
         add_sheet_finding(s, finding_kind::late_line,
                           order_head(o) + " is no order the run writes (" + run_orders() + ")" +
                               league_decides);
