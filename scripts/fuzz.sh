@@ -16,7 +16,12 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(roster league decimal roundtrip check lenient)
+# Without names, every target that fuzz/CMakeLists.txt builds.
+if [ ${#targets[@]} -eq 0 ]; then
+  for program in "$build"/fuzz/fuzz_*; do
+    [ -x "$program" ] && [ -f "$program" ] && targets+=("${program##*/fuzz_}")
+  done
+fi
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Longest input per target: a roster of 50 players with room for long lines,

@@ -1,6 +1,7 @@
 // Replays saved inputs through the checks of the fuzz targets: every input a
-// fuzz campaign once failed on (tests/fuzz-regressions/<target>/) and the
-// seed corpora (fuzz/corpus/<target>/). Under the sanitizer build a memory
+// fuzz campaign once failed on and the edge cases a fault would fail on
+// (tests/fuzz-regressions/<target>/), and the seed corpora
+// (fuzz/corpus/<target>/). Under the sanitizer build a memory
 // fault in any of them fails here as well.
 #include <gtest/gtest.h>
 
@@ -81,8 +82,7 @@ TEST_P(FuzzReplay, SavedFailuresPass)
 {
     const char* name = GetParam().name;
     std::vector<fs::path> files = files_in(fs::path(TEAMSHEET_FUZZ_REGRESSIONS) / name);
-    if (files.empty())
-        GTEST_SKIP() << "no input that made the " << name << " target fail has been saved";
+    ASSERT_FALSE(files.empty()) << "no saved input for the " << name << " target";
     replay(GetParam(), files);
 }
 

@@ -6,18 +6,19 @@
 set -uo pipefail
 src=${1:?usage: layers_check.sh SOURCE_DIR}/src
 
-# Each module with the modules it may include, itself among them.
+# The modules from the bottom up; each may include itself and those below it.
+layers=(base roster league selection sheet check app)
+
 allowed() {
-  case $1 in
-    base) echo "base" ;;
-    roster) echo "base roster" ;;
-    league) echo "base roster league" ;;
-    selection) echo "base roster league selection" ;;
-    sheet) echo "base roster league selection sheet" ;;
-    check) echo "base roster league selection sheet check" ;;
-    app) echo "base roster league selection sheet check app" ;;
-    *) return 1 ;;
-  esac
+  local below=""
+  for layer in "${layers[@]}"; do
+    below="$below $layer"
+    if [ "$layer" = "$1" ]; then
+      echo "$below"
+      return 0
+    fi
+  done
+  return 1
 }
 
 status=0

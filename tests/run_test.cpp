@@ -143,7 +143,7 @@ TEST(RunTeamsheet, BenchSizeSetsTheHighestPlayerNumber)
          "1 to 16"},
         {"among the abbreviations it is another key", "25", "Abbrevations:\nBench_Size = 0\n", true, 0,
          "1 to 22"},
-        {"no roster: the run ends before the settings", "-4", nullptr, false, 1, "1 to 16"},
+        {"no roster: the run ends before the settings", "-4", nullptr, false, 1, "none"},
     };
     // clang-format on
     const fs::path examples = TEAMSHEET_EXAMPLES;

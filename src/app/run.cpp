@@ -284,7 +284,6 @@ void answer_query(const char* argument)
 void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 {
     ignore_file_size_signal();
-    max_player_num = 16;
     int args = argc - 1;
     char** arg = argv + 1;
     if (args == 1)
