@@ -23,6 +23,13 @@ mode_t mode_of(const char* path)
     return info.st_mode & 07777;
 }
 
+// publish_temp_file as a program calls it without --force.
+bool published(std::FILE* file, const char* temp_name, const char* target)
+{
+    replace_report report;
+    return publish_temp_file(file, temp_name, target, false, &report) == 1;
+}
+
 // Sets the umask for the life of the object.
 class umask_of {
 public:
@@ -57,7 +64,7 @@ TEST(TempFile, IsMadeForItsOwnerAloneBesideTheTarget)
     EXPECT_STRNE(first_name, second_name);
     std::fputs("new\n", first);
     EXPECT_EQ(std::strncmp(first_name, "folder/shared.txt.", 18), 0) << first_name;
-    EXPECT_EQ(publish_temp_file(first, first_name, "folder/shared.txt"), 0);
+    EXPECT_TRUE(published(first, first_name, "folder/shared.txt"));
     EXPECT_EQ(mode_of("folder/shared.txt"), 0666u);
     std::fclose(second);
     std::remove(second_name);
@@ -97,7 +104,7 @@ TEST(TempFile, NameFitsTheFoldersLimitWhateverTheTargetsName)
             EXPECT_NE(static_cast<unsigned char>(target[kept]) & 0xC0, 0x80) << "an é is cut";
         }
         std::fputs("new\n", file);
-        EXPECT_EQ(publish_temp_file(file, temp_name, target.c_str()), 0);
+        EXPECT_TRUE(published(file, temp_name, target.c_str()));
         EXPECT_EQ(unit::read_file(target), "new\n");
         EXPECT_EQ(dir.listing(), target + "\n");
         std::remove(target.c_str());
@@ -113,13 +120,13 @@ TEST(TempFile, PublishedWithTheTargetsModeOrAsFopenWouldMakeIt)
         char temp_name[temp_name_size];
         std::FILE* file = create_temp_beside("new.txt", temp_name, sizeof temp_name);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(publish_temp_file(file, temp_name, "new.txt"), 0);
+        EXPECT_TRUE(published(file, temp_name, "new.txt"));
         EXPECT_EQ(mode_of("new.txt"), 0666u & ~mask);
 
         ASSERT_EQ(chmod("new.txt", 0741), 0);
         file = create_temp_beside("new.txt", temp_name, sizeof temp_name);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(publish_temp_file(file, temp_name, "new.txt"), 0);
+        EXPECT_TRUE(published(file, temp_name, "new.txt"));
         EXPECT_EQ(mode_of("new.txt"), 0741u);
         std::remove("new.txt");
     }
@@ -136,7 +143,7 @@ TEST(TempFile, AFailedPublishRemovesTheTemporaryFile)
     std::FILE* file = create_temp_beside("folder.txt", temp_name, sizeof temp_name);
     ASSERT_NE(file, nullptr);
     std::fputs("new\n", file);
-    EXPECT_NE(publish_temp_file(file, temp_name, "folder.txt"), 0);
+    EXPECT_FALSE(published(file, temp_name, "folder.txt"));
     EXPECT_EQ(dir.listing(), "folder.txt\n");
     EXPECT_EQ(unit::read_file("folder.txt/inside.txt"), "inside\n");
 }

@@ -343,14 +343,6 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
         {"a roster name ending in a slash", [](const scratch_dir& d) { d.make_dir("leagues"); },
          {"leagues/", "1"}, no_wait, "", "Failed to open file leagues/.txt\n", 1, "", 0, "riversidesht.txt",
          "leagues/.txt", "No such file or directory"},
-        // The sheet replaces the link itself; the file it pointed to stays.
-        {"the sheet is a link to another file",
-         [](const scratch_dir& d) {
-             d.remove("riversidesht.txt");
-             d.write("keep.txt", "not a sheet\n");
-             fs::create_symlink("keep.txt", d.path() + "/riversidesht.txt");
-         },
-         run_1, no_wait, "", created, 0, riverside::fitness_sheet},
         {"blanks and a directory part in the name",
          [](const scratch_dir& d) {
              d.make_dir("my leagues");

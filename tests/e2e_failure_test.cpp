@@ -213,7 +213,7 @@ TEST_F(Failures, SheetThatCannotBeCreated)
     dir.remove("riversidesht.txt");
     dir.make_dir("riversidesht.txt");
     const std::string failed = "Failed to write file riversidesht.txt\n";
-    const std::string why = "Is a directory";
+    const std::string why = "it is not a regular file";
     expect_failure({"riverside", "1"}, no_wait, failed, -1, "riversidesht.txt", why);
     expect_failure({"riverside", "2"}, waits, failed + press_enter, -1, "riversidesht.txt", why);
 }

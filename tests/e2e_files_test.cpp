@@ -11,8 +11,10 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -93,36 +95,59 @@ bool make_null_device(const std::string& path)
     return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
+// A chain of `links` relative links: the first named `first` in the
+// scratch folder, the rest in hops/, the last pointing at `target`.
+std::vector<std::pair<std::string, std::string>> link_chain(const std::string& first, int links,
+                                                            const std::string& target)
+{
+    std::vector<std::pair<std::string, std::string>> chain;
+    for (int i = 0; i < links; i++) {
+        const bool last = i + 1 == links;
+        const std::string name = i == 0 ? first : "hops/" + std::to_string(i) + ".txt";
+        std::string pointee = last ? target : std::to_string(i + 1) + ".txt";
+        if (i == 0 && !last)
+            pointee.insert(0, "hops/"); // from the scratch folder into hops/
+        if (i > 0 && last)
+            pointee.insert(0, "../"); // from hops/ back to the scratch folder
+        chain.emplace_back(name, pointee);
+    }
+    return chain;
+}
+
 TEST(RosterFileKept, ThroughSymbolicLinksTheFileTheyEndAtIsTidied)
 {
     if (e2e::windows_program())
         GTEST_SKIP() << "symbolic links are a POSIX matter here";
     struct link_case {
         const char* what;
-        std::string target;  // the file of -o
-        std::string written; // the file that gets the tidied roster
+        std::string target; // the file of -o, which ends at data/real.txt
     } cases[] = {
-        {"the roster's own link", "club.txt", "data/real.txt"},
-        {"a chain of relative links across folders", "chain.txt", "data/real.txt"},
-        {"an absolute link", "absolute.txt", "data/real.txt"},
-        {"a link to a file not there yet", "dangling.txt", "data/new.txt"},
+        {"the roster's own link", "club.txt"},
+        {"a chain of relative links across folders", "chain.txt"},
+        {"an absolute link", "absolute.txt"},
+        {"a link below a folder to an absolute target", "links/absolute.txt"},
+        {"a chain of 40 links, as many as the system follows", "forty.txt"},
     };
     for (const link_case& c : cases) {
         SCOPED_TRACE(c.what);
         e2e::scratch_dir dir;
         dir.make_dir("data");
         dir.make_dir("links");
+        dir.make_dir("hops");
         dir.write("data/real.txt", edited_roster);
         const fs::path work = dir.path();
-        const std::vector<std::pair<std::string, std::string>> links = {
+        std::vector<std::pair<std::string, std::string>> links = {
             {"club.txt", "data/real.txt"},
             {"chain.txt", "links/hop.txt"},
             {"links/hop.txt", "../data/real.txt"},
             {"absolute.txt", (work / "data/real.txt").string()},
-            {"dangling.txt", "data/new.txt"},
+            {"links/absolute.txt", (work / "data/real.txt").string()},
         };
+        for (const auto& link : link_chain("forty.txt", 40, "data/real.txt"))
+            links.push_back(link);
         for (const auto& [link, pointee] : links)
             fs::create_symlink(pointee, work / link);
+        const std::vector<std::string> before = dir.list();
 
         run_result r = run_program(dir, "teamsheet-roster", {"-o", c.target, "club"});
         EXPECT_TRUE(ended(r, 0, ""));
@@ -130,16 +155,52 @@ TEST(RosterFileKept, ThroughSymbolicLinksTheFileTheyEndAtIsTidied)
             ASSERT_TRUE(fs::is_symlink(work / link)) << link << " is no link any more";
             EXPECT_EQ(fs::read_symlink(work / link).string(), pointee);
         }
-        EXPECT_TRUE(e2e::same_bytes(tidied_roster, dir.read(c.written)));
-        if (c.written != "data/real.txt") {
-            EXPECT_TRUE(e2e::same_bytes(edited_roster, dir.read("data/real.txt")));
+        EXPECT_TRUE(e2e::same_bytes(tidied_roster, dir.read("data/real.txt")));
+        EXPECT_EQ(dir.list(), before);
+    }
+}
+
+// What the system would not open, or a link that ends at nothing, is not
+// written through: the roster tool and the run alike refuse it, create
+// nothing and change nothing.
+TEST(RosterFileKept, LinksTheSystemWouldNotFollowAreRefused)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "symbolic links are a POSIX matter here";
+    struct refusal_case {
+        const char* what;
+        int links;          // in the chain that riversidesht.txt or club.txt starts
+        const char* target; // where the chain ends
+        std::string reason;
+    } cases[] = {
+        {"a link to no file", 1, "data/new.txt",
+         "it is a symbolic link to no file, whose target is never created"},
+        {"a chain of 41 links", 41, "data/real.txt", std::strerror(ELOOP)},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool sheet : {false, true}) {
+            SCOPED_TRACE(sheet ? "the run's sheet" : "the file of -o");
+            e2e::scratch_dir dir;
+            dir.make_dir("data");
+            dir.make_dir("hops");
+            dir.write("data/real.txt", "an earlier file\n");
+            dir.write("riverside.txt", riverside::example("riverside.txt"));
+            const std::string name = sheet ? "riversidesht.txt" : "club.txt";
+            for (const auto& [link, pointee] : link_chain(name, c.links, c.target))
+                fs::create_symlink(pointee, fs::path(dir.path()) / link);
+            const std::vector<std::string> listed = dir.list();
+            run_result r = sheet ? run_program(dir, "teamsheet", {"riverside", "1"})
+                                 : run_program(dir, "teamsheet-roster",
+                                               {"-o", "club.txt", "riverside"});
+            EXPECT_TRUE(ended(r, 1,
+                              sheet
+                                  ? "teamsheet: riversidesht.txt: " + c.reason + "\n"
+                                  : "teamsheet-roster: cannot write club.txt: " + c.reason + "\n"));
+            EXPECT_EQ(r.out, sheet ? "Failed to write file riversidesht.txt\n" : "");
+            EXPECT_EQ(dir.read("data/real.txt"), "an earlier file\n");
+            EXPECT_EQ(dir.list(), listed);
         }
-        std::vector<std::string> expected = {"absolute.txt", "chain.txt",    "club.txt",
-                                             "dangling.txt", "data/",        "data/real.txt",
-                                             "links/",       "links/hop.txt"};
-        if (c.written == "data/new.txt")
-            expected.insert(expected.begin() + 5, "data/new.txt");
-        EXPECT_EQ(dir.list(), expected);
     }
 }
 
@@ -249,9 +310,26 @@ TEST(RosterFileKept, ATargetOfTheLongestNameIsWritten)
     }
 }
 
-// What a FIFO or a device the scratch folder holds is made of, and whether
-// this system lets the test make it.
-enum class special { fifo, folder, null_device, zero_link };
+// What a FIFO, a device, a socket or a folder the scratch folder holds is
+// made of, and whether this system lets the test make it. Every one is made
+// in the scratch folder, a link's target too, so that a command that writes
+// over one by mistake harms nothing else.
+enum class special { fifo, folder, null_device, socket, device_link };
+
+bool make_socket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
 
 bool make_special(const e2e::scratch_dir& dir, const std::string& name, special kind)
 {
@@ -262,12 +340,15 @@ bool make_special(const e2e::scratch_dir& dir, const std::string& name, special 
         dir.make_dir(name);
         dir.write(name + "/inside.txt", "inside\n");
         return true;
-    case special::null_device:
-        // Without the right to make a device, the process has none to
-        // replace /dev/null either.
-        return make_null_device(path) ||
-               (geteuid() != 0 && symlink("/dev/null", path.c_str()) == 0);
-    case special::zero_link: return symlink("/dev/zero", path.c_str()) == 0;
+    case special::null_device: return make_null_device(path);
+    case special::socket: return make_socket(path);
+    case special::device_link: {
+        // A device where the system lets the test make one, else a FIFO.
+        const std::string node = dir.path() + "/node";
+        if (!make_null_device(node) && mkfifo(node.c_str(), 0644) != 0)
+            return false;
+        return symlink("node", path.c_str()) == 0;
+    }
     }
     return false;
 }
@@ -277,37 +358,49 @@ struct special_case {
     special kind;
 };
 const special_case special_files[] = {
-    {"a FIFO without a writer", special::fifo},
-    {"a folder", special::folder},
-    {"a null device", special::null_device},
-    {"a link to /dev/zero", special::zero_link},
+    {"a FIFO without a writer", special::fifo},   {"a folder", special::folder},
+    {"a null device", special::null_device},      {"a socket", special::socket},
+    {"a link to a device", special::device_link},
 };
 
-TEST(NotRegularFiles, TheRosterToolNeitherReadsNorReplacesThem)
+// The roster, the file of -o and the run's sheet alike.
+TEST(NotRegularFiles, NeitherReadNorReplaced)
 {
+    enum class role { roster, output, sheet };
     for (const special_case& c : special_files) {
         SCOPED_TRACE(c.what);
         if (e2e::windows_program() && c.kind != special::folder)
-            continue; // FIFOs, devices and links are POSIX matters
-        for (const bool as_roster : {true, false}) {
-            SCOPED_TRACE(as_roster ? "the roster" : "the file of -o");
+            continue; // FIFOs, devices, sockets and links are POSIX matters
+        for (const role as : {role::roster, role::output, role::sheet}) {
+            SCOPED_TRACE(as == role::roster   ? "the roster"
+                         : as == role::output ? "the file of -o"
+                                              : "the run's sheet");
             e2e::scratch_dir dir;
             dir.write("roster.txt", edited_roster);
-            if (!make_special(dir, "club.txt", c.kind)) {
+            const std::string name = as == role::sheet ? "rostersht.txt" : "club.txt";
+            if (!make_special(dir, name, c.kind)) {
                 std::printf("skipped: this system does not let the test make %s\n", c.what);
                 continue;
             }
             const std::vector<std::string> before_list = dir.list();
-            struct stat before = status_of(dir.path() + "/club.txt");
-            run_result r = as_roster
+            struct stat before = status_of(dir.path() + "/" + name);
+            run_result r = as == role::roster
                                ? run_program(dir, "teamsheet-roster", {"-o", "tidy.txt", "club"})
-                               : run_program(dir, "teamsheet-roster", {"-o", "club.txt", "roster"});
-            EXPECT_TRUE(ended(r, 1,
-                              std::string("teamsheet-roster: ") +
-                                  (as_roster ? "cannot read" : "cannot write") +
-                                  " club.txt: it is not a regular file\n"));
-            EXPECT_EQ(r.out, "");
-            EXPECT_TRUE(same_file(before, dir.path() + "/club.txt"));
+                           : as == role::output
+                               ? run_program(dir, "teamsheet-roster", {"-o", "club.txt", "roster"})
+                               : run_program(dir, "teamsheet", {"roster", "1"});
+            if (as == role::sheet) {
+                EXPECT_TRUE(riverside::said_reason(r, 1, name, "it is not a regular file"));
+                EXPECT_TRUE(
+                    e2e::same_bytes(expect_text("Failed to write file rostersht.txt\n"), r.out));
+            } else {
+                EXPECT_TRUE(ended(r, 1,
+                                  std::string("teamsheet-roster: ") +
+                                      (as == role::roster ? "cannot read" : "cannot write") +
+                                      " club.txt: it is not a regular file\n"));
+                EXPECT_EQ(r.out, "");
+            }
+            EXPECT_TRUE(same_file(before, dir.path() + "/" + name));
             EXPECT_EQ(dir.list(), before_list);
         }
     }
@@ -360,6 +453,29 @@ TEST(SheetFileKept, PermissionsOfANewAndOfAReplacedSheet)
     ASSERT_TRUE(ended(run_program(dir, "teamsheet", {"riverside", "1"}), 0, ""));
     EXPECT_EQ(status_of(sheet).st_mode & 07777, 0604u);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"riverside.txt", "riversidesht.txt"}));
+}
+
+// A sheet that is a link is written where the link ends, as -o writes,
+// and keeps that file's permissions; the link stays.
+TEST(SheetFileKept, ThroughALinkTheFileItEndsAtIsWritten)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "symbolic links are a POSIX matter here";
+    e2e::scratch_dir dir;
+    dir.write("riverside.txt", riverside::example("riverside.txt"));
+    dir.make_dir("sheets");
+    dir.write("sheets/riverside.txt", "an earlier sheet\n");
+    const std::string kept = dir.path() + "/sheets/riverside.txt";
+    ASSERT_EQ(chmod(kept.c_str(), 0640), 0);
+    fs::create_symlink("sheets/riverside.txt", dir.path() + "/riversidesht.txt");
+    const run_result r = run_program(dir, "teamsheet", {"riverside", "1"});
+    ASSERT_TRUE(ended(r, 0, ""));
+    EXPECT_EQ(fs::read_symlink(dir.path() + "/riversidesht.txt").string(), "sheets/riverside.txt");
+    EXPECT_TRUE(
+        riverside::drawn_sheet(riverside::fitness_sheet, dir.read("sheets/riverside.txt"), r));
+    EXPECT_EQ(status_of(kept).st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"riverside.txt", "riversidesht.txt", "sheets/",
+                                                    "sheets/riverside.txt"}));
 }
 
 } // namespace

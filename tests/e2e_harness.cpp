@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -309,7 +310,9 @@ std::vector<std::string> scratch_dir::list() const
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work_)) {
         // Lexically: fs::relative would name a symbolic link by its target.
         std::string name = entry.path().lexically_relative(work_).generic_string();
-        names.push_back(entry.is_directory() ? name + "/" : name);
+        // A link that no path resolves (a loop, too long a chain) is a name too.
+        std::error_code unresolved;
+        names.push_back(entry.is_directory(unresolved) ? name + "/" : name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -260,7 +260,7 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
     errno = 0;
     std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
     if (repaired == nullptr) {
-        fail_errno("cannot read", filename, errno);
+        fail_errno("cannot make scratch space for the repaired", filename, errno);
         return 0;
     }
     tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
@@ -296,24 +296,42 @@ int fail_not_regular(const char* what, const char* file_name)
     return 1;
 }
 
+// The players of a roster to be written and how many there are.
+struct roster_to_write {
+    int num_players;
+};
+
+void write_players(std::FILE* out, const void* roster)
+{
+    write_roster(out, players, static_cast<const roster_to_write*>(roster)->num_players);
+}
+
 // The file appears only once it is complete: a failed write leaves the old
 // file whole and removes the temporary one. Through a symbolic link the
-// file it points at is replaced, and the link stays.
-int write_roster_file(const char* output, int num_players)
+// file it ends at is replaced, and the link stays; what the new file could
+// not keep of the old one refuses the write, unless `force`.
+int write_roster_file(const char* output, int num_players, bool force)
 {
-    char target[path_size];
-    if (!follow_links(output, target, sizeof target))
-        return fail_errno("cannot write", output, errno);
-    if (!is_regular_or_absent(target))
-        return fail_not_regular("cannot write", output);
-    char temp_name[temp_name_size];
-    std::FILE* out = create_temp_beside(target, temp_name, sizeof temp_name);
-    if (out == nullptr)
-        return fail_errno("cannot write", output, errno);
-    errno = 0;
-    write_roster(out, players, num_players);
-    int error = publish_temp_file(out, temp_name, target);
-    return error == 0 ? 0 : fail_errno("cannot write", output, error);
+    const roster_to_write roster{num_players};
+    replace_report report;
+    const std::string shown = shown_name(output);
+    if (!replace_file(output, force, write_players, &roster, &report)) {
+        if (report.properties_unkept) {
+            std::fprintf(stderr, "%s: %s is left as it is: %s; --force writes anyway\n", program,
+                         shown.c_str(), replace_failure_text(report).c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, shown.c_str(),
+                     replace_failure_text(report).c_str());
+        return 1;
+    }
+    if (!report.unkept.empty())
+        std::fprintf(stderr, "%s: warning: %s is written without %s\n", program, shown.c_str(),
+                     report.unkept.c_str());
+    if (report.was_read_only)
+        std::fprintf(stderr, "%s: %s was read-only and is replaced; it stays read-only\n", program,
+                     shown.c_str());
+    return 0;
 }
 
 // The canonical roster of the players read, as write_roster writes it.
@@ -353,7 +371,7 @@ std::string without_carriage_returns(const std::string& text)
 int keep_backup(const char* filename, char* backup, std::size_t size)
 {
     char original[path_size];
-    if (!follow_links(filename, original, sizeof original)) {
+    if (resolve_target(filename, original, sizeof original) == target_state::failed) {
         fail_errno("cannot keep a backup of", filename, errno);
         return 0;
     }
@@ -362,18 +380,14 @@ int keep_backup(const char* filename, char* backup, std::size_t size)
                             : std::snprintf(backup, size, "%s.bak%d", filename, n);
         if (length < 0 || static_cast<std::size_t>(length) >= size)
             break;
-        std::error_code error;
-        if (std::filesystem::symlink_status(backup, error).type() !=
-            std::filesystem::file_type::not_found)
+        // A name taken, by an earlier backup or by a dialogue at the same
+        // time, is passed over; a failed copy leaves no file behind.
+        int error = keep_under_new_name(original, backup);
+        if (error == 0)
+            return 1;
+        if (error == EEXIST)
             continue;
-        std::filesystem::create_hard_link(original, backup, error);
-        if (!error)
-            return 1;
-        error.clear();
-        std::filesystem::copy_file(original, backup, error);
-        if (!error)
-            return 1;
-        fail_errno("cannot write", backup, error.value());
+        fail_errno("cannot write", backup, error);
         return 0;
     }
     std::fprintf(stderr, "%s: no free name for a backup of %s\n", program, filename);
@@ -435,7 +449,7 @@ int run_command(const command_line& command)
                          shown_name(filename).c_str(), shown_name(command.output).c_str());
             return 1;
         }
-        return write_roster_file(command.output, tidied.num_players);
+        return write_roster_file(command.output, tidied.num_players, command.force);
     }
     errno = 0;
     write_roster(stdout, players, tidied.num_players);
@@ -470,7 +484,7 @@ int tidy_in_place(const char* name)
     char backup[temp_name_size];
     if (!keep_backup(filename, backup, sizeof backup))
         return 1;
-    if (write_roster_file(filename, tidied.num_players) != 0)
+    if (write_roster_file(filename, tidied.num_players, false) != 0)
         return 1;
     std::printf("%s is repaired and tidied; the old file is kept as %s\n", filename, backup);
     return 0;

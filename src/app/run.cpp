@@ -348,8 +348,13 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     if (picked_nobody())
         refuse_empty_sheet(roster_file_name);
 
-    if (!write_team_sheet(rostername, filename, sizeof filename))
-        fail_with_file(write_failed, filename, errno);
+    std::string why;
+    if (!write_team_sheet(rostername, filename, sizeof filename, &why)) {
+        std::printf(write_failed, filename);
+        std::fflush(stdout);
+        std::fprintf(stderr, "teamsheet: %s: %s\n", filename, why.c_str());
+        finish_run(1);
+    }
     std::printf(created, filename);
     warn_of_empty_slots();
     std::fclose(roster_file);

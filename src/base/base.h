@@ -124,8 +124,10 @@ enum class number_form {
 // any byte after the digits, a NUL byte too, makes them not whole.
 int32_t to_int32_form(const char* text, std::size_t length, number_form* form);
 
-// A stream that reads a copy of the `size` bytes from their start and can go
-// back to it, as a roster file can; nullptr when none could be made.
+// A stream in memory where the system has one, else in the user's folder
+// for temporary files, that reads a copy of the `size` bytes from their
+// start and can go back to it, as a roster file can, and takes more bytes;
+// nullptr with errno set when none could be made.
 std::FILE* open_byte_stream(const char* bytes, std::size_t size);
 
 // 1 when to_int32 finds digits in the text, after white space and a sign;
@@ -165,32 +167,78 @@ std::FILE* open_regular_file(const char* name, bool* not_regular);
 // text turns CR LF into LF and ends at a Ctrl-Z; elsewhere nothing changes.
 void read_as_bytes(std::FILE* stream);
 
-// Follows `name` through its symbolic links, a chain of them too, to the
-// file they end at, which need not be there, and puts that path into
-// `path`; a name that is no link is put there as it is. Gives 1, or 0 with
-// errno set (ELOOP, ENAMETOOLONG) when no such path could be made.
-int follow_links(const char* name, char* path, std::size_t path_buffer_size);
+// What resolve_target found at a name that a command is to replace.
+enum class target_state {
+    ready,         // a regular file, or nothing yet where the name is no link
+    not_regular,   // a folder, a FIFO, a device or a socket: a file put there would destroy it
+    dangling_link, // a link that ends at no file: the command never creates its target
+    not_followed,  // the system does not open the name as the file its links end at
+    failed,        // no such path could be made or looked at; errno says why (ELOOP, ENAMETOOLONG)
+};
 
-// 1 when `name` is a regular file or nothing at all yet, 0 when it is
-// something that a file put in its place would destroy: a directory, a
-// device, a FIFO.
-int is_regular_or_absent(const char* name);
+// Follows `name` through its symbolic links, a chain of as many as the
+// system follows, to the file they end at, puts that path into `path` (a
+// name that is no link as it is), and says whether a file may be put there.
+target_state resolve_target(const char* name, char* path, std::size_t path_buffer_size);
 
 // Creates a new file beside `target` for writing, exclusively, readable and
 // writable by its owner alone, and puts its name into `temp_name`: the
 // target's name, cut where the folder's longest name needs it, and the
-// process id and a counter. Gives nullptr with errno set when no such file
-// could be created.
+// process id and a counter. Until it is published or given up, Ctrl-C, a
+// kill or a closed terminal removes it before the process ends. Gives
+// nullptr with errno set when no such file could be created.
 std::FILE* create_temp_beside(const char* target, char* temp_name, std::size_t temp_size);
 
-// Finishes the file of create_temp_beside and moves it over `target` in one
-// step. It first takes what it can of the old target: its owner and group
-// (where the process may set them), its permissions, and on Linux every
-// extended attribute, ACLs included; a new target gets the permissions
-// fopen would give it. Gives 0 on success; otherwise the temporary file is
-// closed and removed, the target left as it was, and it gives the error
-// number that says why (EIO where the system said nothing).
-int publish_temp_file(std::FILE* file, const char* temp_name, const char* target);
+// What replace_file or publish_temp_file did, or why it did not.
+struct replace_report {
+    int error = 0;                  // the system's error number of the failure; 0 for none
+    std::string reason;             // what failed, where the error number alone does not say it
+    bool properties_unkept = false; // it failed for what the new file could not keep of the old
+    std::string unkept;             // what the new file lacks of the old one, written anyway
+    bool was_read_only = false;     // the old file was the user's own and not writable
+};
+
+// Finishes the file of create_temp_beside, flushes it to the disk and moves
+// it over `target` in one step, then flushes the folder. It first gives it
+// what the old target had: its owner and group, every extended attribute
+// on Linux (ACLs included) and its permissions; a new target gets the
+// permissions fopen would give it. What it cannot keep ends the publish,
+// unless `keep_anyway`, where `report` names it. Gives 1 on success; else
+// the temporary file is closed and removed, the target left as it was, and
+// `report` says why (EIO where the system said nothing).
+int publish_temp_file(std::FILE* file, const char* temp_name, const char* target, bool keep_anyway,
+                      replace_report* report);
+
+// Writes a whole file onto `out`; `context` is the caller's.
+using file_writer = void (*)(std::FILE* out, const void* context);
+
+// Writes the file `name` anew with `write`: through its links the file they
+// end at (the links stay), through a temporary file beside it, published as
+// publish_temp_file does. A target that resolve_target does not find ready
+// is left alone. Gives 1 when the new file is in place, else 0 with `report`
+// saying why.
+int replace_file(const char* name, bool keep_anyway, file_writer write, const void* context,
+                 replace_report* report);
+
+// The failure of a report in words: its reason and the system's message.
+std::string replace_failure_text(const replace_report& report);
+
+// Keeps the file `original` under the new name `backup`: as a second link
+// to it where the system can, so that the backup is the old file itself,
+// else as a copy with its permissions, which goes again when it fails.
+// Gives 0, or the error number: EEXIST when `backup` is taken.
+int keep_under_new_name(const char* original, const char* backup);
+
+// The calls that give a new file the old one's owner, permissions and
+// extended attributes, each giving 0 or -1 with errno set, as the system's
+// do; a test may put its own in their place.
+struct file_calls {
+    int (*change_owner)(int fd, unsigned owner, unsigned group);
+    int (*change_mode)(int fd, unsigned mode);
+    int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size);
+    int (*remove_attribute)(int fd, const char* name);
+};
+extern file_calls file_property_calls;
 
 // 1 when the two open streams are one and the same file (the same device
 // and file number), 0 when they are not or the system cannot tell.

@@ -1,6 +1,5 @@
 // Opening files: a regular file without waiting on anything else, bytes in
-// a stream of their own, whether a name is a file that a new one may
-// replace, and whether two streams are one file.
+// a stream of their own, and whether two streams are one file.
 #include "base/base.h"
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -47,11 +47,6 @@ std::FILE* open_regular(const char* name, bool* not_regular)
         return nullptr;
     }
     return file;
-}
-
-bool replaceable(const char* name)
-{
-    return !is_folder(name);
 }
 
 // The C runtime's tmpfile puts its file in the root folder of the drive,
@@ -105,9 +100,15 @@ bool same_files(std::FILE* a, std::FILE* b)
 std::FILE* open_regular(const char* name, bool* not_regular)
 {
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat info {};
+    if (fd < 0) {
+        // A socket opens as no file at all.
+        int error = errno;
+        if (error == ENXIO && stat(name, &info) == 0 && !S_ISREG(info.st_mode))
+            *not_regular = true;
+        errno = error;
+        return nullptr;
+    }
     bool opened = fstat(fd, &info) == 0;
     if (opened && !S_ISREG(info.st_mode)) {
         close(fd);
@@ -126,15 +127,24 @@ std::FILE* open_regular(const char* name, bool* not_regular)
     return file;
 }
 
-bool replaceable(const char* name)
-{
-    struct stat info {};
-    return stat(name, &info) != 0 || S_ISREG(info.st_mode);
-}
-
+// In memory where Linux has it; the scratch space then needs no folder at
+// all, and a full disk is no matter.
 std::FILE* scratch_file()
 {
+#ifdef MFD_CLOEXEC
+    int fd = memfd_create("teamsheet-scratch", MFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "w+");
+    if (file == nullptr) {
+        int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
+#else
     return std::tmpfile();
+#endif
 }
 
 bool same_files(std::FILE* a, std::FILE* b)
@@ -150,8 +160,8 @@ bool same_files(std::FILE* a, std::FILE* b)
 
 } // namespace
 
-// A temporary file rather than a stream in memory: every C runtime has one,
-// and it reads exactly like the roster file it stands for.
+// A file rather than a stream of the C runtime in memory: every system has
+// one, and it reads exactly like the roster file it stands for.
 std::FILE* open_byte_stream(const char* bytes, std::size_t size)
 {
     std::FILE* stream = scratch_file();
@@ -179,11 +189,6 @@ std::FILE* open_regular_file(const char* name, bool* not_regular)
 {
     *not_regular = false;
     return open_regular(name, not_regular);
-}
-
-int is_regular_or_absent(const char* name)
-{
-    return replaceable(name) ? 1 : 0;
 }
 
 int same_file(std::FILE* a, std::FILE* b)

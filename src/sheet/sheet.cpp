@@ -220,26 +220,35 @@ void write_sheet_lines(std::FILE* out, const char* rostername)
     }
 }
 
-int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size)
+namespace {
+
+void write_sheet_file(std::FILE* out, const void* rostername)
+{
+    write_sheet_lines(out, static_cast<const char*>(rostername));
+}
+
+} // namespace
+
+int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size,
+                     std::string* why)
 {
     int n = std::snprintf(filename, filename_buffer_size, "%ssht.txt", rostername);
     if (n < 0 || static_cast<std::size_t>(n) >= filename_buffer_size) {
         errno = ENAMETOOLONG;
+        if (why != nullptr)
+            *why = std::strerror(errno);
         return 0;
     }
-
     // The sheet appears only once it is complete, so a failed run never
-    // leaves a cut sheet or spoils an earlier one.
-    char temp_name[temp_name_size];
-    std::FILE* out = create_temp_beside(filename, temp_name, sizeof temp_name);
-    if (out == nullptr)
-        return 0;
-    errno = 0;
-    write_sheet_lines(out, rostername);
-    int error = publish_temp_file(out, temp_name, filename);
-    if (error == 0)
+    // leaves a cut sheet or spoils an earlier one; a sheet that is a link
+    // is written where the link ends, and nothing but a regular file is
+    // ever replaced. The run has no --force: what an earlier sheet had that
+    // the new one could not keep refuses the write.
+    replace_report report;
+    if (replace_file(filename, false, write_sheet_file, rostername, &report))
         return 1;
-    // The reason, for the caller's message.
-    errno = error;
+    if (why != nullptr)
+        *why = replace_failure_text(report);
+    errno = report.error;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // What a line of the sheet holds; every line ends with a line feed.
 enum class sheet_part {
@@ -109,7 +110,8 @@ int read_order_line(const char* text, std::size_t length, order_line* order);
 void write_sheet_lines(std::FILE* out, const char* rostername);
 
 // Puts rostername + "sht.txt" into `filename` and writes the sheet there
-// through a temporary file that replaces it only once complete. Gives 1 on
-// success; on failure an earlier sheet of that name is left as it was and
-// errno tells why.
-int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size);
+// as replace_file does. Gives 1 on success; on failure an earlier sheet of
+// that name is left as it was, errno tells why, and `why`, when given,
+// gets the reason in words.
+int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size,
+                     std::string* why = nullptr);
