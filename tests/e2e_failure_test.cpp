@@ -14,8 +14,7 @@ using riverside::drawn_sheet;
 const char press_enter[] = "\nPress Enter.";
 const char illegal_option[] = "\nERROR!!\nIllegal input!";
 const char usage[] =
-    "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
-    "formation and tactic), or teamsheet alone for the dialogue\n";
+    "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n";
 const char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 const char name_line_break[] = "Error: the roster name holds a line break\n";
 const std::string option_menu =

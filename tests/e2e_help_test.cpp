@@ -14,7 +14,7 @@ using e2e::run_result;
 using riverside::Riverside;
 
 const std::string help =
-    "Usage: teamsheet [--seed N] ROSTERNAME [OPTION]\n"
+    "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n"
     "       teamsheet\n"
     "       teamsheet -h | --help | --version\n"
     "\n"
@@ -22,8 +22,19 @@ const std::string help =
     "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
     "formation and the tactic. Without arguments, a dialogue asks for the roster\n"
     "name and then for the option; with ROSTERNAME alone (a roster dropped on the\n"
-    "program), only for the option. --seed N, a whole number from 0 to 4294967295,\n"
-    "draws as a run at clock second N does, so that a sheet can be made again.\n"
+    "program), only for the option.\n"
+    "\n"
+    "  --seed N        draw as a run at clock second N does (0 to 4294967295), so\n"
+    "                  that a sheet can be made again\n"
+    "  --formation F   play F (3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1,\n"
+    "                  5-3-2 or 5-2-3) in place of option 2's draw; option 1\n"
+    "                  plays 4-4-2 alone\n"
+    "  --tactic T      play the tactic letter T (A, D, C, N, L, P, T, and E when\n"
+    "                  Tactic_7 is set) in place of the draw\n"
+    "  -h, --help      this text; --version the version\n"
+    "Each option takes its value after '=' or as the next word. Only these are\n"
+    "options: any other word is a roster name or the option, and so is every\n"
+    "word after -- when the roster name and the option follow it.\n"
     "\n"
     "Settings, whole numbers from the environment:\n"
     "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
@@ -36,7 +47,9 @@ const std::string help =
     "\n"
     "Reads ROSTERNAME.txt and league.dat, writes ROSTERNAMEsht.txt.\n"
     "Exit status: 0 when the sheet was written, 1 after any error.\n"
-    "The manual page teamsheet(1) describes the roster and the sheet.\n";
+    "The manual page teamsheet(1) describes the roster and the sheet;\n"
+    "teamsheet-check(1) says what a run makes of a roster, teamsheet-roster(1)\n"
+    "tidies and repairs one.\n";
 
 const std::string version = std::string("teamsheet ") + TEAMSHEET_VERSION +
                             "\n"

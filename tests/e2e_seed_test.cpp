@@ -29,8 +29,7 @@ const std::string option_menu =
     "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
 const std::string dialogue_illegal = "Error: Illegal input, please read documentation\n";
 const std::string usage =
-    "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
-    "formation and tactic), or teamsheet alone for the dialogue\n";
+    "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n";
 const std::string bad_seed = "teamsheet: --seed needs a whole number from 0 to 4294967295\n";
 
 // The seeds whose draws the cases compare: both ends of the range, the first
@@ -333,6 +332,83 @@ TEST(LeagueScript, ALeagueFileWithAnErrorIsSaidInTheCount)
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
     EXPECT_EQ(last_line(r.out),
               "league: 1 sheet written, 0 clubs with errors, league.dat has errors");
+}
+
+// A chosen formation and tactic give the sheet of the seed whose draws fall
+// on them: seed 6 draws D and 4-3-3 for option 2, seed 2 draws A.
+TEST_F(Riverside, FormationAndTacticAreTheManagersChoice)
+{
+    struct choice_case {
+        std::vector<std::string> chosen;
+        std::vector<std::string> drawn;
+    };
+    const choice_case cases[] = {
+        {{"--seed", "0", "--formation", "4-3-3", "--tactic=D", "riverside", "2"},
+         {"--seed", "6", "riverside", "2"}},
+        {{"--formation=4-3-3", "--seed=6", "riverside", "2"}, {"--seed", "6", "riverside", "2"}},
+        {{"--seed", "0", "riverside", "1", "--tactic", "A"}, {"--seed", "2", "riverside", "1"}},
+        {{"--seed=2", "--formation=4-4-2", "riverside", "1"}, {"--seed", "2", "riverside", "1"}},
+        {{"--tactic", "D", "--seed", "6", "--", "riverside", "2"},
+         {"--seed", "6", "riverside", "2"}},
+    };
+    for (const choice_case& c : cases) {
+        SCOPED_TRACE(c.chosen[0] + " " + c.chosen[1] + " " + c.chosen[2]);
+        run_result drawn = run(c.drawn);
+        ASSERT_TRUE(e2e::exited(drawn, 0));
+        const std::string drawn_sheet = dir.read("riversidesht.txt");
+        dir.remove("riversidesht.txt");
+        run_result chosen = run(c.chosen);
+        EXPECT_TRUE(e2e::exited(chosen, 0));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(created), chosen.out));
+        EXPECT_TRUE(e2e::same_bytes(drawn_sheet, dir.read("riversidesht.txt")));
+    }
+}
+
+TEST_F(Riverside, ChoicesTheRunCannotPlayAreUsageErrors)
+{
+    struct refused_case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const refused_case cases[] = {
+        {{"--formation", "4-3-3", "riverside", "1"},
+         "teamsheet: option 1 plays 4-4-2; --formation takes another with option 2\n"},
+        {{"--formation=442", "riverside", "2"},
+         "teamsheet: --formation takes 3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1, 5-3-2 "
+         "or 5-2-3, not '442'\n"},
+        {{"riverside", "2", "--formation"}, "teamsheet: --formation needs its value\n"},
+        {{"--tactic=Q", "riverside", "2"},
+         "teamsheet: --tactic takes a tactic letter, A, D, C, N, L, P, T or E, not 'Q'\n"},
+        {{"--tactic", "E", "riverside", "2"},
+         "teamsheet: --tactic takes A, D, C, N, L, P or T while Tactic_7 is 0, not 'E'\n"},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        auto before = dir.snapshot();
+        run_result r = run(c.args);
+        EXPECT_TRUE(e2e::exited(r, 1, c.says));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(usage), r.out));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
+    // E is a tactic once league.dat sets Tactic_7.
+    dir.write("league.dat", "Tactic_7 = 1\n");
+    run_result r = run({"--seed", "1", "--tactic", "E", "riverside", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(dir.read("riversidesht.txt").substr(0, 12), expect_text("riverside\nE\n"));
+}
+
+// Only the run's own options are options: "--" with the roster name and the
+// option after it ends them, and any other word is a roster name.
+TEST_F(Riverside, OnlyTheRunsOwnOptionsAreOptions)
+{
+    dir.write("--seed.txt", riverside::example("riverside.txt"));
+    run_result r = run({"--seed", "1", "--", "--seed", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(e2e::same_bytes(expect_text("--seedsht.txt created successfully\n"), r.out));
+    dir.write("-x.txt", riverside::example("riverside.txt"));
+    r = run({"--seed=1", "-x", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(e2e::same_bytes(expect_text("-xsht.txt created successfully\n"), r.out));
 }
 
 } // namespace

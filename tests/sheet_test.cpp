@@ -311,4 +311,104 @@ TEST(WriteTeamSheet, LeftoverTemporaryFileOfTheSameNameIsPassedOver)
     EXPECT_EQ(dir.listing(), "riversidesht.txt\n" + leftover + "\n");
 }
 
+// The sheet of the run's own draws from `seed`, the manager's choice in
+// place of what it names.
+std::string picked_sheet(uint32_t seed, int32_t option, const team_choice& choice,
+                         int32_t tactic_setting)
+{
+    unit::load_worked_example(true);
+    tactic_7 = tactic_setting;
+    random_seed(seed);
+    pick_team(option, choice, unit::worked_example_rows, 60);
+    return sheet_text("riverside");
+}
+
+// The first seed whose draws give the tactic `letter` and, for option 2,
+// the formation `index`; 0 when none of the first many does.
+uint32_t seed_drawing(int32_t option, char letter, int index, int32_t tactic_setting)
+{
+    tactic_7 = tactic_setting;
+    for (uint32_t seed = 0; seed < 100000; seed++) {
+        random_seed(seed);
+        draw_tactic();
+        draw_formation(option);
+        const bool formation_drawn = option == 1 || (num_df == formations[index].df &&
+                                                     num_mf == formations[index].mf);
+        if (tact[0] == letter && formation_drawn)
+            return seed;
+    }
+    ADD_FAILURE() << "no seed draws " << letter << " in formation " << index;
+    return 0;
+}
+
+// A chosen formation and tactic give the sheet that the draw gives when it
+// happens to fall on them, whatever the seed: the selection and the orders
+// are the run's own. T is never drawn; its sheet is the one of the drawn
+// letter with T on the tactic's line.
+TEST(ChosenTeam, EqualsTheSheetOfTheDrawThatGivesIt)
+{
+    const uint32_t seeds[] = {0, 1, 2, 7, 99, 12345, 65535, 4000000000u};
+    for (int32_t setting : {0, 1}) {
+        const char* letters = setting == 1 ? "NPCADLET" : "NPCADLT";
+        for (int32_t option : {1, 2}) {
+            for (int index = 0; index < num_formations; index++) {
+                if (option == 1 && index != option_1_formation)
+                    continue;
+                for (const char* letter = letters; *letter != '\0'; letter++) {
+                    const char drawn = *letter == 'T' ? 'N' : *letter;
+                    std::string expected = picked_sheet(seed_drawing(option, drawn, index, setting),
+                                                        option, team_choice{}, setting);
+                    ASSERT_GT(expected.size(), 12u);
+                    expected[10] = *letter; // the line after "riverside\n"
+                    for (uint32_t seed : seeds) {
+                        SCOPED_TRACE(std::string("option ") + std::to_string(option) +
+                                     ", formation " + std::to_string(index) + ", tactic " +
+                                     *letter + ", seed " + std::to_string(seed));
+                        EXPECT_EQ(picked_sheet(seed, option, team_choice{index, *letter}, setting),
+                                  expected);
+                    }
+                }
+            }
+        }
+    }
+    tactic_7 = 0;
+}
+
+// What is not chosen is drawn as without a choice: the tactic from the
+// first value, the formation from the second.
+TEST(ChosenTeam, WhatIsNotChosenIsDrawn)
+{
+    for (uint32_t seed : {0u, 1u, 8u, 12345u}) {
+        random_seed(seed);
+        draw_tactic();
+        const char drawn_tactic = tact[0];
+        draw_formation(2);
+        const formation drawn{num_df, num_mf, num_fw};
+        random_seed(seed);
+        draw_tactic('A');
+        draw_formation(2);
+        EXPECT_EQ(tact[0], 'A');
+        EXPECT_EQ(num_df * 100 + num_mf * 10 + num_fw, drawn.df * 100 + drawn.mf * 10 + drawn.fw);
+        random_seed(seed);
+        draw_tactic();
+        draw_formation(2, 4);
+        EXPECT_EQ(tact[0], drawn_tactic);
+        EXPECT_EQ(num_df * 100 + num_mf * 10 + num_fw, 433);
+    }
+}
+
+TEST(ChosenTeam, FormationsByName)
+{
+    const char* const names[] = {"3-4-3", "3-5-2", "4-5-1", "4-4-2", "4-3-3",
+                                 "4-2-4", "5-4-1", "5-3-2", "5-2-3"};
+    for (int i = 0; i < num_formations; i++) {
+        char name[formation_name_size];
+        formation_name(i, name);
+        EXPECT_STREQ(name, names[i]);
+        EXPECT_EQ(formation_named(names[i]), i);
+    }
+    for (const char* other : {"", "442", "4-4-2 ", "4-4-3", "1-4-5", "4-4"})
+        EXPECT_EQ(formation_named(other), -1) << other;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "check/check.h"
 #include "league/league.h"
@@ -27,16 +28,15 @@ constexpr char option_illegal[] = "\nERROR!!\nIllegal input!";
 constexpr char created[] = "%s created successfully\n";
 constexpr char nobody_picked[] = "No player could be picked from %s\n";
 constexpr char usage[] =
-    "Usage: teamsheet [--seed N] ROSTERNAME OPTION (1: 442 with a random tactic, 2: a random "
-    "formation and tactic), or teamsheet alone for the dialogue\n";
+    "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n";
 constexpr char no_name[] = "Error: no roster name was entered\n";
 constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
-constexpr char bad_seed[] = "teamsheet: --seed needs a whole number from 0 to 4294967295\n";
+constexpr char bad_seed[] = "--seed needs a whole number from 0 to 4294967295";
 constexpr char highest_seed[] = "4294967295";
 
 constexpr char help_text[] =
-    "Usage: teamsheet [--seed N] ROSTERNAME [OPTION]\n"
+    "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n"
     "       teamsheet\n"
     "       teamsheet -h | --help | --version\n"
     "\n"
@@ -44,8 +44,19 @@ constexpr char help_text[] =
     "the working directory. OPTION 1 plays 4-4-2 with a random tactic, 2 draws the\n"
     "formation and the tactic. Without arguments, a dialogue asks for the roster\n"
     "name and then for the option; with ROSTERNAME alone (a roster dropped on the\n"
-    "program), only for the option. --seed N, a whole number from 0 to 4294967295,\n"
-    "draws as a run at clock second N does, so that a sheet can be made again.\n"
+    "program), only for the option.\n"
+    "\n"
+    "  --seed N        draw as a run at clock second N does (0 to 4294967295), so\n"
+    "                  that a sheet can be made again\n"
+    "  --formation F   play F (3-4-3, 3-5-2, 4-5-1, 4-4-2, 4-3-3, 4-2-4, 5-4-1,\n"
+    "                  5-3-2 or 5-2-3) in place of option 2's draw; option 1\n"
+    "                  plays 4-4-2 alone\n"
+    "  --tactic T      play the tactic letter T (A, D, C, N, L, P, T, and E when\n"
+    "                  Tactic_7 is set) in place of the draw\n"
+    "  -h, --help      this text; --version the version\n"
+    "Each option takes its value after '=' or as the next word. Only these are\n"
+    "options: any other word is a roster name or the option, and so is every\n"
+    "word after -- when the roster name and the option follow it.\n"
     "\n"
     "Settings, whole numbers from the environment:\n"
     "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
@@ -58,7 +69,9 @@ constexpr char help_text[] =
     "\n"
     "Reads ROSTERNAME.txt and league.dat, writes ROSTERNAMEsht.txt.\n"
     "Exit status: 0 when the sheet was written, 1 after any error.\n"
-    "The manual page teamsheet(1) describes the roster and the sheet.\n";
+    "The manual page teamsheet(1) describes the roster and the sheet;\n"
+    "teamsheet-check(1) says what a run makes of a roster, teamsheet-roster(1)\n"
+    "tidies and repairs one.\n";
 
 char rostername[rostername_size];
 char filename[filename_size];
@@ -279,32 +292,145 @@ void answer_query(const char* argument)
     finish_run(written == 1 && !std::ferror(stdout) ? 0 : 1);
 }
 
+// The options of a run. -h, --help and --version count only alone (see
+// answer_query): any word that is none of these is a roster name or the option.
+enum run_option { seed_option, formation_option, tactic_option };
+constexpr option_spec run_options[] = {
+    {"seed", '\0', true},
+    {"formation", '\0', true},
+    {"tactic", '\0', true},
+};
+constexpr int num_run_options = 3;
+
+// The command line of a run: its options and the other words in their order.
+struct run_line {
+    bool seeded = false;
+    uint32_t seed = 0;
+    team_choice choice;
+    char* operands[4] = {}; // the roster name and the option; a fourth is a usage error
+    int num_operands = 0;
+};
+
+// A usage error of an option: the usage line, then what was wrong.
+[[noreturn]] void fail_option(const std::string& why)
+{
+    std::fputs(usage, stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "teamsheet: %s\n", why.c_str());
+    finish_run(1);
+}
+
+std::string formation_list()
+{
+    std::string names;
+    for (int i = 0; i < num_formations; i++) {
+        char name[formation_name_size];
+        formation_name(i, name);
+        names += i == 0 ? "" : i + 1 == num_formations ? " or " : ", ";
+        names += name;
+    }
+    return names;
+}
+
+// The letters the league takes as tactics, E among them when Tactic_7 allows.
+std::string tactic_list(int32_t tactic_setting)
+{
+    const char* codes[max_listed_codes];
+    int count = list_tactics(tactic_setting, codes, max_listed_codes);
+    std::string letters;
+    for (int i = 0; i < count; i++) {
+        letters += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        letters += codes[i];
+    }
+    return letters;
+}
+
+std::string given(const char* value)
+{
+    std::string quoted(1, '\'');
+    quoted += shown_name(value);
+    quoted += '\'';
+    return quoted;
+}
+
+void take_option_value(int option, const char* value, run_line* line)
+{
+    switch (option) {
+    case seed_option:
+        if (take_seed(value, &line->seed) == 0)
+            fail_option(bad_seed);
+        line->seeded = true;
+        return;
+    case formation_option:
+        line->choice.formation = formation_named(value);
+        if (line->choice.formation < 0)
+            fail_option("--formation takes " + formation_list() + ", not " + given(value));
+        return;
+    case tactic_option:
+        // Whether E is a tactic is known once league.dat is read.
+        if (is_tactic_under(value, 1) == 0)
+            fail_option("--tactic takes a tactic letter, " + tactic_list(1) + ", not " +
+                        given(value));
+        line->choice.tactic = value[0];
+        return;
+    default: return;
+    }
+}
+
+// Takes the options and the operands of the command line. "--" before the
+// roster name and the option ends the options; "--" with one word or none
+// after it is a roster name or the option, as it has always been.
+void take_run_line(int argc, char** argv, run_line* line)
+{
+    option_scan scan{argc, argv, run_options, num_run_options, true, false, 1, false};
+    for (;;) {
+        option_step step = next_option(&scan);
+        if (step.event == option_event::done)
+            return;
+        if (step.event == option_event::needs_value) {
+            if (step.spec == seed_option)
+                fail_option(bad_seed);
+            fail_option(std::string("--") + run_options[step.spec].name + " needs its value");
+        }
+        if (step.event == option_event::option) {
+            take_option_value(step.spec, step.value, line);
+            continue;
+        }
+        const bool ends_options = line->num_operands == 0 && !scan.ended &&
+                                  std::strcmp(step.word, "--") == 0 && argc - scan.next >= 2;
+        if (ends_options) {
+            scan.ended = true;
+            continue;
+        }
+        if (line->num_operands < 4)
+            line->operands[line->num_operands++] = argv[scan.next - 1];
+    }
+}
+
+// A choice the run cannot play: option 1 plays 4-4-2 alone, and E is a
+// tactic only while Tactic_7 is set.
+void check_choice(int32_t option, const team_choice& choice)
+{
+    if (option == 1 && choice.formation >= 0 && choice.formation != option_1_formation)
+        fail_option("option 1 plays 4-4-2; --formation takes another with option 2");
+    const char letter[] = {choice.tactic, '\0'};
+    if (choice.tactic != '\0' && is_tactic(letter) == 0)
+        fail_option("--tactic takes " + tactic_list(tactic_7) + " while Tactic_7 is " +
+                    std::to_string(tactic_7) + ", not " + given(letter));
+}
+
 } // namespace
 
 void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 {
     ignore_file_size_signal();
-    int args = argc - 1;
-    char** arg = argv + 1;
-    if (args == 1)
-        answer_query(arg[0]);
+    if (argc == 2)
+        answer_query(argv[1]);
 
-    // --seed N in front of the rest stands for the clock's second, so that a
-    // sheet can be made again and each club of a league gets its own draw.
-    // A first argument "--seed" is always this option, never a roster name.
-    bool seeded = false;
-    uint32_t seed = 0;
-    if (args >= 1 && std::strcmp(arg[0], "--seed") == 0) {
-        if (args < 2 || take_seed(arg[1], &seed) == 0) {
-            std::fputs(usage, stdout);
-            std::fflush(stdout);
-            std::fputs(bad_seed, stderr);
-            finish_run(1);
-        }
-        seeded = true;
-        args -= 2;
-        arg += 2;
-    }
+    run_line line;
+    take_run_line(argc, argv, &line);
+    int args = line.num_operands;
+    char** arg = line.operands;
     if (args >= 4)
         fail(usage);
 
@@ -339,12 +465,12 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     if (std::ferror(roster_file))
         fail_with_file(read_failed, filename, errno);
 
-    random_seed(seeded ? seed : read_clock());
+    random_seed(line.seeded ? line.seed : read_clock());
     if (option != 1 && option != 2)
         fail(option_illegal);
+    check_choice(option, line.choice);
 
-    draw_tactic();
-    select_formation(draw_formation(option), num_players, fit_min);
+    pick_team(option, line.choice, num_players, fit_min);
     if (picked_nobody())
         refuse_empty_sheet(roster_file_name);
 

@@ -78,6 +78,58 @@ int same_ignoring_case(const char* a, const char* b);
 // 0 otherwise, also for equal texts.
 int one_edit_apart(const char* a, const char* b, bool ignore_case);
 
+// One option a program knows: its long name without the dashes ("seed"),
+// its letter ('o'), either of them absent (nullptr, '\0'), and whether it
+// takes a value. Two entries of one meaning (--color, --colour) are two specs.
+struct option_spec {
+    const char* name;
+    char letter;
+    bool takes_value;
+};
+
+// The command line as next_option walks it, from argv[1] on.
+struct option_scan {
+    int argc;
+    char** argv;
+    const option_spec* specs;
+    int num_specs;
+    bool known_only;         // a word like no known option is an operand, not an error
+    bool dashes_end_options; // "--" ends the options; else it is an operand
+    int next;                // the next word to take: start at 1
+    bool ended;              // "--" was passed
+};
+
+enum class option_event {
+    option,         // specs[spec], with its value when it takes one
+    operand,        // value: a word that is no option
+    done,           // no word is left
+    unknown,        // word: like an option, but none of the specs
+    needs_value,    // specs[spec] ended the command line without its value
+    takes_no_value, // specs[spec] was given "=value"
+};
+
+struct option_step {
+    option_event event;
+    int spec;          // index into specs, or -1
+    const char* value; // the option's value or the operand, or nullptr
+    const char* word;  // the word as given
+};
+
+// Takes the next option or operand: --name=VALUE and --name VALUE, -oFILE
+// and -o FILE; options may come between operands, as GNU tools take them.
+option_step next_option(option_scan* scan);
+
+// How near a mistyped `word` is to `name`: 0 the same but for letter case,
+// 1 one character added, dropped or changed, 2 the same ignoring case, 3 no
+// nearer. Column names, option names and finding names are held to it.
+int name_closeness(const char* word, const char* name);
+// The indexes of the `names` (nullptr entries skipped) nearest `word`: all
+// those of the lowest closeness below 3, none when no name is near.
+std::vector<int> nearest_names(const char* word, const char* const* names, int count);
+// "; did you mean '--color'?" for an unknown option `word` (its "=value"
+// dropped) near a long option of `specs`; empty when none is near.
+std::string option_suggestion(const char* word, const option_spec* specs, int num_specs);
+
 // Most tokens a line reader keeps of one line.
 constexpr int max_line_tokens = 31;
 

@@ -60,16 +60,12 @@ const char* known_column_name(int column)
 
 int close_known_columns(const char* word, int* columns)
 {
+    const char* names[num_known_columns];
+    for (int column = 0; column < num_known_columns; column++)
+        names[column] = known_columns[column].name;
     int count = 0;
-    for (int tier = 0; tier < 3 && count == 0; tier++) {
-        for (int column = 0; column < num_known_columns; column++) {
-            const char* name = known_columns[column].name;
-            int close = tier == 0 ? same_ignoring_case(word, name)
-                                  : one_edit_apart(word, name, tier == 2);
-            if (close != 0)
-                columns[count++] = column;
-        }
-    }
+    for (int column : nearest_names(word, names, num_known_columns))
+        columns[count++] = column;
     return count;
 }
 

@@ -2,6 +2,9 @@
 // formation counts and the position codes of team_slots 1 to 16.
 #include "selection/selection.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "base/base.h"
 #include "league/league.h"
 
@@ -20,20 +23,41 @@ const formation formations[num_formations] = {
     {4, 2, 4}, {5, 4, 1}, {5, 3, 2}, {5, 2, 3},
 };
 
-void draw_tactic()
+void formation_name(int index, char* name)
+{
+    const formation& f = formations[index];
+    std::snprintf(name, formation_name_size, "%d-%d-%d", static_cast<int>(f.df),
+                  static_cast<int>(f.mf), static_cast<int>(f.fw));
+}
+
+int formation_named(const char* name)
+{
+    for (int i = 0; i < num_formations; i++) {
+        char known[formation_name_size];
+        formation_name(i, known);
+        if (std::strcmp(name, known) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void draw_tactic(char chosen)
 {
     int32_t r = random_next();
     // Only a setting of exactly 1 lets the seventh letter, "E", be drawn.
     int32_t draw = tactic_7 == 1 ? r % 7 : r % 6;
-    tact[0] = tactic_letters[draw];
+    tact[0] = chosen != '\0' ? chosen : tactic_letters[draw];
     tact[1] = '\0';
 }
 
-formation draw_formation(int32_t option)
+formation draw_formation(int32_t option, int chosen)
 {
+    formation drawn = formations[option_1_formation];
     if (option == 2)
-        return formations[random_next() % num_formations];
-    return formations[option_1_formation];
+        drawn = formations[random_next() % num_formations];
+    if (chosen >= 0 && chosen < num_formations)
+        return formations[chosen];
+    return drawn;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // greedy choice of players and the two conditional substitution orders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "league/league.h"
@@ -82,10 +83,28 @@ const team_line& line_of_slot(const formation& f, int slot);
 // The last starter's slot of `line` in formation `f`: 1 for the goalkeeper.
 int last_starter_slot(const formation& f, const team_line& line);
 
-// Draws the tactic letter into tact from one generator value.
-void draw_tactic();
-// The formation: 4-4-2 for option 1, one drawn value for option 2.
-formation draw_formation(int32_t option);
+// "4-4-2" and so on, of 6 bytes: defenders, midfielders, forwards.
+constexpr std::size_t formation_name_size = 6;
+// Puts the name of formations[index] into `name`.
+void formation_name(int index, char* name);
+// The index into formations of the name "4-3-3" and so on; -1 for none.
+int formation_named(const char* name);
+
+// What the manager chose in place of a draw: a formation by its index into
+// formations, or -1, and a tactic letter, or '\0'. What is not chosen is
+// drawn. The draws are made either way, so that every other draw is the one
+// the run would make without the choice.
+struct team_choice {
+    int formation = -1;
+    char tactic = '\0';
+};
+
+// Draws the tactic letter into tact from one generator value; a chosen
+// letter stands in for the one drawn.
+void draw_tactic(char chosen = '\0');
+// The formation: 4-4-2 for option 1, one drawn value for option 2, in whose
+// place a chosen formation stands.
+formation draw_formation(int32_t option, int chosen = -1);
 // Sets the formation counts and writes the position codes of slots 1 to 16.
 void plan_slots(const formation& f);
 // The position code that formation `f` plans for slot `slot` (1 to 16).
@@ -98,6 +117,11 @@ void select_squad(int num_players, int32_t fit_min);
 // The selection of a run once its formation is known: plans the slots of
 // `f` and fills them from players 1 to `num_players`, consuming their skills.
 void select_formation(const formation& f, int num_players, int32_t fit_min);
+
+// The run's whole choice of a team, in its fixed order: the tactic and the
+// formation, drawn where `choice` leaves them, and the selection of the
+// `num_players` players of the table in that formation.
+void pick_team(int32_t option, const team_choice& choice, int num_players, int32_t fit_min);
 
 // The skill that ranks players for the position code `pos`; St for a code
 // that is none of the four.

@@ -238,3 +238,9 @@ void order_substitutions(sub_order* first, sub_order* second)
         *second = df < mf ? defence : midfield;
     }
 }
+
+void pick_team(int32_t option, const team_choice& choice, int num_players, int32_t fit_min)
+{
+    draw_tactic(choice.tactic);
+    select_formation(draw_formation(option, choice.formation), num_players, fit_min);
+}
