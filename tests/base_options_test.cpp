@@ -11,7 +11,7 @@
 namespace {
 
 constexpr option_spec specs[] = {
-    {"fix", '\0', false}, {"output", 'o', true}, {"color", '\0', true},
+    {"fix", '\0', false},   {"output", 'o', true}, {"color", '\0', true},
     {"colour", '\0', true}, {"quiet", 'q', false}, {"format", '\0', true},
 };
 constexpr int num_specs = 6;
@@ -23,8 +23,8 @@ std::string steps_of(std::vector<std::string> words, bool known_only, bool dashe
     std::vector<char*> argv{const_cast<char*>("program")};
     for (std::string& w : words)
         argv.push_back(w.data());
-    option_scan scan{static_cast<int>(argv.size()), argv.data(), specs, num_specs, known_only,
-                     dashes, 1, false};
+    option_scan scan{
+        static_cast<int>(argv.size()), argv.data(), specs, num_specs, known_only, dashes, 1, false};
     std::string said;
     for (int guard = 0; guard < 20; guard++) {
         option_step step = next_option(&scan);
