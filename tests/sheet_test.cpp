@@ -331,9 +331,9 @@ uint32_t seed_drawing(int32_t option, char letter, int index, int32_t tactic_set
     for (uint32_t seed = 0; seed < 100000; seed++) {
         random_seed(seed);
         draw_tactic();
-        draw_formation(option);
-        const bool formation_drawn = option == 1 || (num_df == formations[index].df &&
-                                                     num_mf == formations[index].mf);
+        const formation f = draw_formation(option);
+        const bool formation_drawn = option == 1 ||
+                                     (f.df == formations[index].df && f.mf == formations[index].mf);
         if (tact[0] == letter && formation_drawn)
             return seed;
     }
@@ -382,18 +382,17 @@ TEST(ChosenTeam, WhatIsNotChosenIsDrawn)
         random_seed(seed);
         draw_tactic();
         const char drawn_tactic = tact[0];
-        draw_formation(2);
-        const formation drawn{num_df, num_mf, num_fw};
+        const formation drawn = draw_formation(2);
         random_seed(seed);
         draw_tactic('A');
-        draw_formation(2);
+        formation f = draw_formation(2);
         EXPECT_EQ(tact[0], 'A');
-        EXPECT_EQ(num_df * 100 + num_mf * 10 + num_fw, drawn.df * 100 + drawn.mf * 10 + drawn.fw);
+        EXPECT_EQ(f.df * 100 + f.mf * 10 + f.fw, drawn.df * 100 + drawn.mf * 10 + drawn.fw);
         random_seed(seed);
         draw_tactic();
-        draw_formation(2, 4);
+        f = draw_formation(2, 4);
         EXPECT_EQ(tact[0], drawn_tactic);
-        EXPECT_EQ(num_df * 100 + num_mf * 10 + num_fw, 433);
+        EXPECT_EQ(f.df * 100 + f.mf * 10 + f.fw, 433);
     }
 }
 
