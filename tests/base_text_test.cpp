@@ -53,12 +53,12 @@ struct split_line {
 
 constexpr int test_width_max = 128;
 
-split_line read_one(std::FILE* stream, int max_tokens, int width, bool at_file_start)
+split_line read_one(line_source* source, int max_tokens, int width, bool at_file_start)
 {
     split_line out;
     static char slots[max_line_tokens * test_width_max];
     std::memset(slots, '#', sizeof slots);
-    out.result = read_token_line(stream, slots, max_tokens, width, &out.line, at_file_start);
+    out.result = read_token_line(source, slots, max_tokens, width, &out.line, at_file_start);
     for (int i = 0; i < out.line.count; i++)
         out.tokens.emplace_back(slots + static_cast<std::ptrdiff_t>(i) * width);
     // Bytes after the slots in use stay untouched.
@@ -129,6 +129,12 @@ TEST(ReadTokenLine, LinesOfEveryShape)
         {"empty lines, and a last line without a line end", "\n\t \nend", 31, 8, false,
          {{{}, 0}, {{}, 2}, {{"end"}, 3}}},
         {"no input at all", "", 31, 8, true, {}},
+        {"a token across the end of a block is one token",
+         std::string(line_block_size - 3, ' ') + "abcdef ghi\n", 31, 8, false,
+         {{{"abcdef", "ghi"}, static_cast<int64_t>(line_block_size) + 7}}},
+        {"a CR that ends a block, before the line feed of the next, goes with the line end",
+         std::string(line_block_size - 2, ' ') + "a\r\nb\n", 31, 8, false,
+         {{{"a"}, static_cast<int64_t>(line_block_size) - 1}, {{"b"}, 1}}},
         {"a byte-order mark at the file start is skipped",
          "\xEF\xBB\xBFName Age\n", 31, 16, true, {{{"Name", "Age"}, 8}}},
         {"a byte-order mark alone", "\xEF\xBB\xBF\n", 31, 16, true, {{{}, 0}}},
@@ -147,9 +153,11 @@ TEST(ReadTokenLine, LinesOfEveryShape)
         SCOPED_TRACE(c.what);
         std::FILE* in = unit::stream_of(c.text);
         ASSERT_NE(in, nullptr);
+        static line_source source;
+        start_line_source(&source, in);
         for (std::size_t i = 0; i < c.lines.size(); i++) {
             const expected_line& want = c.lines[i];
-            split_line got = read_one(in, c.max_tokens, c.width, i == 0 && c.at_file_start);
+            split_line got = read_one(&source, c.max_tokens, c.width, i == 0 && c.at_file_start);
             ASSERT_EQ(got.result, 1) << "line " << i + 1;
             EXPECT_EQ(got.tokens, want.tokens) << "line " << i + 1;
             EXPECT_EQ(got.line.length, want.length) << "line " << i + 1;
@@ -158,7 +166,8 @@ TEST(ReadTokenLine, LinesOfEveryShape)
                       want.full_lengths.empty() ? own_lengths(want.tokens) : want.full_lengths)
                 << "line " << i + 1;
         }
-        EXPECT_EQ(read_one(in, c.max_tokens, c.width, c.lines.empty() && c.at_file_start).result, 0)
+        EXPECT_EQ(
+            read_one(&source, c.max_tokens, c.width, c.lines.empty() && c.at_file_start).result, 0)
             << "a line after the last";
         EXPECT_FALSE(std::ferror(in));
         std::fclose(in);
@@ -172,7 +181,9 @@ TEST(ReadTokenLine, ReadErrorAtTheStartIsNoLine)
     std::FILE* folder = std::fopen("folder", "r");
     if (folder == nullptr)
         GTEST_SKIP() << "this system does not open a folder as a stream";
-    EXPECT_EQ(read_one(folder, 31, 8, true).result, 0);
+    static line_source source;
+    start_line_source(&source, folder);
+    EXPECT_EQ(read_one(&source, 31, 8, true).result, 0);
     EXPECT_TRUE(std::ferror(folder));
     std::fclose(folder);
 }
@@ -182,10 +193,12 @@ TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
 {
     std::FILE* in = unit::failing_stream("whole line\ncut li");
     ASSERT_NE(in, nullptr);
-    split_line got = read_one(in, 31, 16, true);
+    static line_source source;
+    start_line_source(&source, in);
+    split_line got = read_one(&source, 31, 16, true);
     EXPECT_EQ(got.result, 1);
     EXPECT_EQ(got.tokens, tokens_of({"whole", "line"}));
-    EXPECT_EQ(read_one(in, 31, 16, false).result, 0) << "the cut line was handed out";
+    EXPECT_EQ(read_one(&source, 31, 16, false).result, 0) << "the cut line was handed out";
     EXPECT_TRUE(std::ferror(in));
     std::fclose(in);
 }
@@ -195,10 +208,12 @@ TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
 // characters kept), as its kept text with [long] and [nul] for its flags.
 std::vector<std::string> bounded_lines(std::FILE* in, int* last_result)
 {
+    static line_source source;
+    start_line_source(&source, in);
     std::vector<std::string> lines;
     char text[8];
     bounded_line line{};
-    while ((*last_result = read_bounded_line(in, text, sizeof text, &line)) == 1) {
+    while ((*last_result = read_bounded_line(&source, text, sizeof text, &line)) == 1) {
         EXPECT_EQ(text[line.length], '\0');
         std::string shown(text, line.length);
         lines.push_back(shown + (line.too_long ? " [long]" : "") + (line.has_nul ? " [nul]" : ""));
@@ -226,6 +241,9 @@ TEST(ReadBoundedLine, KeepsTheStartOfEachLineAndSaysWhatItDropped)
         {"a NUL byte is kept and flagged, also where it is dropped",
          std::string("a\0b\nabcdefgh\0\n", 14),
          {std::string("a\0b [nul]", 9), "abcdef [long] [nul]"}},
+        {"a NUL byte blocks after the line's start",
+         std::string(3 * line_block_size, 'x') + std::string("\0y\n", 3) + "z\n",
+         {"xxxxxx [long] [nul]", "z"}},
         {"a very long line is one line, and the last needs no line end",
          std::string(100000, 'x') + "\nlast",
          {"xxxxxx [long]", "last"}},

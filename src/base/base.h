@@ -7,6 +7,7 @@
 // finish_run, the one way a run ends. It includes nothing of the project.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,12 @@ int32_t random_next();
 // White space as the conversion and the readers take it: blank, tab, line
 // feed, carriage return, vertical tab and form feed; 1 for yes, 0 for no.
 int is_white_space(int c);
+
+// What the readers and the conversion make of a byte, by one look-up in
+// byte_classes: a word's byte, a NUL byte (which stands in a word too), or
+// white space, of which the tab and the line feed are told apart.
+enum byte_class : unsigned char { byte_word, byte_nul, byte_blank, byte_tab, byte_line_feed };
+extern const std::array<unsigned char, 256> byte_classes;
 
 // Leading decimal number of the text after optional white space and sign;
 // 0 without digits, saturated at the signed 32-bit limits.
@@ -133,6 +140,28 @@ std::string option_suggestion(const char* word, const option_spec* specs, int nu
 // Most tokens a line reader keeps of one line.
 constexpr int max_line_tokens = 31;
 
+// Bytes a line source takes from its stream at a time.
+constexpr std::size_t line_block_size = 16384;
+
+// A file read in blocks for the line readers, one source for all its lines:
+// a line is split or copied where it lies in the block, with no call a byte.
+// What the block holds past the last line given out is taken from the
+// stream, so the stream's own position is past it.
+struct line_source {
+    std::FILE* stream;
+    std::size_t next; // the first byte of the block not given out
+    std::size_t end;  // the bytes in the block
+    bool drained;     // the stream gave its last block: its end or a read error
+    unsigned char block[line_block_size];
+};
+
+// Starts `source` on `stream` from the stream's position.
+void start_line_source(line_source* source, std::FILE* stream);
+// Gives the stream back the bytes of the block not given out, so that it
+// stands after the last line read, as a reader of one byte at a time would
+// leave it (a stream that cannot seek stays where it is).
+void return_unread_bytes(line_source* source);
+
 // What read_token_line found on one line.
 struct token_line {
     int count;                            // tokens kept, at most the reader's limit
@@ -143,13 +172,14 @@ struct token_line {
     int64_t empty_tab_cells; // cells between two tokens that only tabs part
 };
 
-// Reads one line of `stream` up to its line feed, however long, splitting it
-// at white space. The first `max_tokens` tokens go into `tokens`, `width`
+// Reads one line of `source` up to its line feed, however long, splitting
+// it at white space. The first `max_tokens` tokens go into `tokens`, `width`
 // bytes a slot, each cut to fit and terminated; the rest are dropped. With
 // `at_file_start` a UTF-8 byte-order mark in front of the line is skipped.
-// Gives 1 for a line, 0 at the end of input or on a read error.
-int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
-                    bool at_file_start);
+// Gives 1 for a line, 0 at the end of input or on a read error, which leaves
+// the line it cut short unread (std::ferror of the stream tells).
+int read_token_line(line_source* source, char* tokens, int max_tokens, int width,
+                    token_line* line, bool at_file_start);
 
 // What read_bounded_line found on one line.
 struct bounded_line {
@@ -158,12 +188,12 @@ struct bounded_line {
     bool has_nul;       // a NUL byte stands somewhere in the line, kept or not
 };
 
-// Reads one line of `stream` up to its line feed, however long, into `text`
+// Reads one line of `source` up to its line feed, however long, into `text`
 // of `size` bytes (at least 2): the first size - 2 characters are kept and
 // terminated, the rest is read and dropped. A final CR goes with the line
 // feed, so that CR LF reads like LF alone; one place of the text is for it.
 // Gives 1 for a line, 0 at the end of input, -1 on a read error.
-int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_line* line);
+int read_bounded_line(line_source* source, char* text, std::size_t size, bounded_line* line);
 
 // What a text held where a number was read.
 enum class number_form {

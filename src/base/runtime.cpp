@@ -4,6 +4,7 @@
 // Holds prompt_to_finish.
 #include "base/base.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,38 +27,59 @@ int32_t random_next()
     return static_cast<int32_t>((random_state >> 16) & 32767u);
 }
 
+namespace {
+
+constexpr std::array<unsigned char, 256> classes_of_bytes()
+{
+    std::array<unsigned char, 256> classes{};
+    classes['\0'] = byte_nul;
+    for (char c : {' ', '\r', '\v', '\f'})
+        classes[static_cast<unsigned char>(c)] = byte_blank;
+    classes['\t'] = byte_tab;
+    classes['\n'] = byte_line_feed;
+    return classes;
+}
+
+} // namespace
+
+// Constant-initialised, so that no reader can run before it is filled.
+constinit const std::array<unsigned char, 256> byte_classes = classes_of_bytes();
+
 int is_white_space(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ? 1 : 0;
+    return c >= 0 && c <= 255 && byte_classes[static_cast<unsigned char>(c)] >= byte_blank ? 1 : 0;
 }
 
 namespace {
 
-// The conversion of to_int32; `end` is put after the last digit taken and
-// `saturated` tells whether the digits ran past the limit.
+// The conversion of to_int32, in one pass over the text; `end` is put after
+// the last digit taken and `saturated` tells whether the digits ran past the
+// limit.
 int32_t convert(const char* text, const char** end, bool* saturated)
 {
-    const char* p = text;
-    while (is_white_space(static_cast<unsigned char>(*p)))
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (byte_classes[*p] >= byte_blank)
         p++;
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    // Accumulate in 64 bits and stop growing at the limit, so that any run of
-    // digits saturates instead of overflowing.
-    const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
-    int64_t value = 0;
-    const char* digits = p;
-    *saturated = false;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        value = value * 10 + (*p - '0');
+    // Stop growing at the limit, so that any run of digits saturates
+    // instead of overflowing.
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    uint64_t value = 0;
+    const unsigned char* digits = p;
+    bool over = false;
+    for (uint32_t digit = *p - 48u; digit <= 9; digit = *++p - 48u) {
+        value = value * 10 + digit;
         if (value > limit) {
             value = limit;
-            *saturated = true;
+            over = true;
         }
     }
-    *end = p == digits ? text : p;
-    return static_cast<int32_t>(negative ? -value : value);
+    *saturated = over;
+    *end = p == digits ? text : reinterpret_cast<const char*>(p);
+    return static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
+                                         : static_cast<int64_t>(value));
 }
 
 } // namespace

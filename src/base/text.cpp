@@ -104,7 +104,39 @@ int one_edit_apart(const char* a, const char* b, bool ignore_case)
     return edits == 1 ? 1 : 0;
 }
 
+void start_line_source(line_source* source, std::FILE* stream)
+{
+    source->stream = stream;
+    source->next = 0;
+    source->end = 0;
+    source->drained = false;
+}
+
+void return_unread_bytes(line_source* source)
+{
+    const std::size_t unread = source->end - source->next;
+    if (unread == 0)
+        return;
+    if (std::fseek(source->stream, -static_cast<long>(unread), SEEK_CUR) == 0) {
+        source->end = source->next;
+        source->drained = false;
+    }
+}
+
 namespace {
+
+// Takes the stream's next block; 0 when it gave no more bytes. A short
+// block is the stream's last: its end, or a read error it flagged.
+int refill(line_source* source)
+{
+    source->next = 0;
+    source->end = 0;
+    if (source->drained)
+        return 0;
+    source->end = std::fread(source->block, 1, sizeof source->block, source->stream);
+    source->drained = source->end < sizeof source->block;
+    return source->end > 0 ? 1 : 0;
+}
 
 // Splitting state of the line being read.
 struct splitter {
@@ -113,24 +145,15 @@ struct splitter {
     int width;
     token_line* line;
     bool in_token;
-    bool keeping; // the current token has a slot
-    int64_t token_chars;
-    int last_char;
-    int64_t tabs; // tabs since the last token, counted once a token was read
+    bool keeping;  // the current token has a slot
+    char* slot;    // the current token's slot
+    int64_t room;  // characters the slot still takes
+    int64_t tabs;  // tabs since the last token, counted once a token was read
 };
 
-void feed(splitter& s, int c)
+// A run of `n` bytes of one token, part of it or the whole, at `bytes`.
+void take_word_bytes(splitter& s, const unsigned char* bytes, int64_t n)
 {
-    s.line->length++;
-    s.last_char = c;
-    if (c == '\0')
-        s.line->nul_bytes++;
-    if (is_white_space(c)) {
-        s.in_token = false;
-        if (c == '\t' && s.line->words > 0)
-            s.tabs++;
-        return;
-    }
     if (!s.in_token) {
         // Tabs parting two words, with nothing between them, leave cells
         // empty that a reader by words passes over.
@@ -138,45 +161,86 @@ void feed(splitter& s, int c)
             s.line->empty_tab_cells += s.tabs - 1;
         s.tabs = 0;
         s.in_token = true;
-        s.token_chars = 0;
         s.line->words++;
         s.keeping = s.line->count < s.max_tokens;
-        if (s.keeping)
+        if (s.keeping) {
+            s.slot = s.tokens + static_cast<std::ptrdiff_t>(s.line->count) * s.width;
+            s.room = s.width - 1;
             s.line->count++;
+        }
     }
     if (!s.keeping)
         return;
-    int index = s.line->count - 1;
-    s.line->full_length[index]++;
-    if (s.token_chars < s.width - 1) {
-        char* slot = s.tokens + static_cast<std::ptrdiff_t>(index) * s.width;
-        slot[s.token_chars] = static_cast<char>(c);
-        slot[s.token_chars + 1] = '\0';
-        s.token_chars++;
-    }
+    s.line->full_length[s.line->count - 1] += n;
+    const int64_t taken = std::min(n, s.room);
+    if (taken <= 0)
+        return;
+    std::memcpy(s.slot, bytes, static_cast<std::size_t>(taken));
+    s.slot += taken;
+    *s.slot = '\0';
+    s.room -= taken;
 }
 
-// Gives the first character of the line with a byte-order mark in front of
-// it dropped; bytes that only begin like a mark are fed as they are.
-int skip_byte_order_mark(std::FILE* stream, splitter& s, int c)
+// Splits the bytes from `p` up to the line feed or `end`; gives where it
+// stopped, at the line feed when there is one.
+const unsigned char* split_bytes(splitter& s, const unsigned char* p, const unsigned char* end)
 {
-    static const int mark[] = {0xEF, 0xBB, 0xBF};
-    int matched = 0;
-    while (matched < 3 && c == mark[matched]) {
-        matched++;
-        c = std::getc(stream);
+    while (p < end) {
+        const unsigned char kind = byte_classes[*p];
+        if (kind == byte_word) {
+            const unsigned char* start = p;
+            while (++p < end && byte_classes[*p] == byte_word) {
+            }
+            take_word_bytes(s, start, p - start);
+            continue;
+        }
+        if (kind == byte_nul) {
+            s.line->nul_bytes++;
+            take_word_bytes(s, p, 1);
+            p++;
+            continue;
+        }
+        if (kind == byte_line_feed)
+            return p;
+        s.in_token = false;
+        if (kind == byte_tab && s.line->words > 0)
+            s.tabs++;
+        p++;
     }
-    if (matched == 3)
-        return c;
-    for (int i = 0; i < matched; i++)
-        feed(s, mark[i]);
-    return c;
+    return p;
+}
+
+// Skips a byte-order mark at the source's next byte. Bytes that only begin
+// like one are split as they are.
+void skip_byte_order_mark(line_source* source, splitter& s)
+{
+    static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+    std::size_t matched = 0;
+    while (matched < sizeof mark) {
+        if (source->next == source->end && !refill(source))
+            break;
+        if (source->block[source->next] != mark[matched])
+            break;
+        source->next++;
+        matched++;
+    }
+    if (matched == sizeof mark || matched == 0)
+        return;
+    s.line->length += static_cast<int64_t>(matched);
+    split_bytes(s, mark, mark + matched);
+}
+
+// Whether the source has a byte to give; a read error of the stream makes
+// it have none.
+bool has_byte(line_source* source)
+{
+    return source->next < source->end || refill(source) != 0;
 }
 
 } // namespace
 
-int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, token_line* line,
-                    bool at_file_start)
+int read_token_line(line_source* source, char* tokens, int max_tokens, int width,
+                    token_line* line, bool at_file_start)
 {
     if (max_tokens > max_line_tokens)
         max_tokens = max_line_tokens;
@@ -190,44 +254,67 @@ int read_token_line(std::FILE* stream, char* tokens, int max_tokens, int width, 
         line->full_length[i] = 0;
     }
 
-    int c = std::getc(stream);
-    if (c == EOF)
+    if (!has_byte(source))
         return 0;
-    splitter s{tokens, max_tokens, width, line, false, false, 0, 0, 0};
+    splitter s{tokens, max_tokens, width, line, false, false, nullptr, 0, 0};
     if (at_file_start)
-        c = skip_byte_order_mark(stream, s, c);
-    while (c != EOF && c != '\n') {
-        feed(s, c);
-        c = std::getc(stream);
+        skip_byte_order_mark(source, s);
+    unsigned char last = 0;
+    for (;;) {
+        if (!has_byte(source)) {
+            if (std::ferror(source->stream))
+                return 0;
+            break;
+        }
+        const unsigned char* start = source->block + source->next;
+        const unsigned char* stop = split_bytes(s, start, source->block + source->end);
+        line->length += stop - start;
+        if (stop > start)
+            last = stop[-1];
+        source->next = static_cast<std::size_t>(stop - source->block);
+        if (source->next < source->end) {
+            source->next++; // the line feed
+            break;
+        }
     }
-    if (c == EOF && std::ferror(stream))
-        return 0;
-    if (s.last_char == '\r')
+    if (last == '\r')
         line->length--;
     return 1;
 }
 
-int read_bounded_line(std::FILE* stream, char* text, std::size_t size, bounded_line* line)
+int read_bounded_line(line_source* source, char* text, std::size_t size, bounded_line* line)
 {
     const std::size_t most = size - 2;
     line->length = 0;
     line->too_long = false;
     line->has_nul = false;
-    int c = std::getc(stream);
-    if (c == EOF)
-        return std::ferror(stream) ? -1 : 0;
+    if (!has_byte(source))
+        return std::ferror(source->stream) ? -1 : 0;
     // One character past `most` is kept, so that a final CR can still go.
-    for (; c != EOF && c != '\n'; c = std::getc(stream)) {
-        if (c == '\0')
-            line->has_nul = true;
-        if (line->length > most) {
-            line->too_long = true;
-            continue;
+    const std::size_t kept_most = most + 1;
+    for (;;) {
+        if (!has_byte(source)) {
+            if (std::ferror(source->stream))
+                return -1;
+            break;
         }
-        text[line->length++] = static_cast<char>(c);
+        const unsigned char* start = source->block + source->next;
+        const std::size_t left = source->end - source->next;
+        const auto* feed = static_cast<const unsigned char*>(std::memchr(start, '\n', left));
+        const std::size_t piece = feed != nullptr ? static_cast<std::size_t>(feed - start) : left;
+        if (std::memchr(start, '\0', piece) != nullptr)
+            line->has_nul = true;
+        const std::size_t taken = std::min(piece, kept_most - std::min(kept_most, line->length));
+        std::memcpy(text + line->length, start, taken);
+        line->length += taken;
+        if (taken < piece)
+            line->too_long = true;
+        source->next += piece;
+        if (feed != nullptr) {
+            source->next++;
+            break;
+        }
     }
-    if (c == EOF && std::ferror(stream))
-        return -1;
     if (line->length > 0 && text[line->length - 1] == '\r')
         line->length--;
     if (line->length > most) {

@@ -346,12 +346,14 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
         return 1;
     }
 
+    line_source source;
+    start_line_source(&source, sheet);
     std::vector<sheet_line> ahead;
     ahead.reserve(buffered_lines);
     sheet_line line;
     bool ended = false;
     while (ahead.size() < buffered_lines) {
-        int got = read_bounded_line(sheet, line.text, sizeof line.text, &line.read);
+        int got = read_bounded_line(&source, line.text, sizeof line.text, &line.read);
         if (got < 0)
             return 0;
         if (got == 0) {
@@ -367,7 +369,7 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
     late_tally tally{};
     check_buffered(s, ahead, ended, &tally);
     while (!ended) {
-        int got = read_bounded_line(sheet, line.text, sizeof line.text, &line.read);
+        int got = read_bounded_line(&source, line.text, sizeof line.text, &line.read);
         if (got < 0)
             return 0;
         if (got == 0)

@@ -230,7 +230,9 @@ int load_league_entries(std::FILE* stream, league_notes* notes)
     bool abbreviations = false;
     bool first = true;
     int64_t line_number = 0;
-    while (read_token_line(stream, &tokens[0][0], kept, token_size, &line, first)) {
+    line_source source;
+    start_line_source(&source, stream);
+    while (read_token_line(&source, &tokens[0][0], kept, token_size, &line, first)) {
         first = false;
         line_number++;
         bool marker = is_marker(tokens, line);

@@ -150,7 +150,8 @@ extern player players[last_player_index + 1];
 // players read. A read error ends the rows like the end of the file; the
 // caller tells the two apart with std::ferror. With `notes`, the reader also
 // notes there what it does not take as written, and reads on to the end to
-// count the player rows past the last it takes; without, it does neither.
+// count the player rows past the last it takes; without, it does neither, and
+// the stream stands after the last row it took.
 int read_roster(std::FILE* roster_stream, player* table, int max_players,
                 roster_notes* notes = nullptr);
 

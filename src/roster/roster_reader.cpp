@@ -271,9 +271,10 @@ void note_row_length(roster_notes* notes, int64_t line_number, const read_line& 
 }
 
 // The value that column `column` stores from word `i`, when it is not the
-// word as written.
+// word as written: `value` is what was stored, and `form` what the kept
+// word held.
 void note_value(roster_notes* notes, int64_t line_number, const read_line& line, int index, int i,
-                const roster_column& column, int column_index)
+                const roster_column& column, int column_index, int32_t value, number_form form)
 {
     roster_note note = note_of(roster_note_kind::cut_text, line_number);
     note.player = index;
@@ -284,15 +285,12 @@ void note_value(roster_notes* notes, int64_t line_number, const read_line& line,
             add_note(notes, note);
         return;
     }
+    note.value = value;
     if (note.text_length > max_row_word) {
         note.kind = roster_note_kind::cut_word;
-        note.value = to_int32(line.words[i]);
         add_note(notes, note);
         return;
     }
-    number_form form = number_form::whole;
-    note.value = to_int32_form(line.words[i], static_cast<std::size_t>(kept_length(line, i)),
-                               &form);
     if (form == number_form::whole)
         return;
     note.kind = form == number_form::not_whole ? roster_note_kind::not_whole
@@ -306,15 +304,22 @@ void set_absent_values(player& p)
     p.KAb = p.TAb = p.PAb = p.SAb = p.Abl = -999;
 }
 
-void store_token(player& p, const roster_column& column, const char* token)
+// Stores word `i` in its field of `p` and gives the value stored, 0 for a
+// text; with `form` the number's form is told too, in the same pass.
+int32_t store_word(player& p, const roster_column& column, const read_line& line, int i,
+                   number_form* form)
 {
     char* field = reinterpret_cast<char*>(&p) + column.offset;
     if (column.text_size > 0) {
-        copy_text(field, column.text_size, token); // a longer text is cut to the field
-        return;
+        copy_text(field, column.text_size, line.words[i]); // a longer text is cut to the field
+        return 0;
     }
-    int32_t value = to_int32(token);
+    int32_t value = form != nullptr ? to_int32_form(line.words[i],
+                                                    static_cast<std::size_t>(kept_length(line, i)),
+                                                    form)
+                                    : to_int32(line.words[i]);
     std::memcpy(field, &value, sizeof value);
+    return value;
 }
 
 // Stores the words of a player row in record `p`, noting what they lose.
@@ -327,9 +332,12 @@ void take_row(roster_notes* notes, int64_t line_number, const read_line& line, i
         int column = header_column[i];
         if (column < 0)
             continue;
-        store_token(p, known_columns[column], line.words[i]);
-        if (notes != nullptr && keeps_value(*notes, i, columns))
-            note_value(notes, line_number, line, index, i, known_columns[column], column);
+        const bool noted = notes != nullptr && keeps_value(*notes, i, columns);
+        number_form form = number_form::whole;
+        int32_t value = store_word(p, known_columns[column], line, i, noted ? &form : nullptr);
+        if (noted)
+            note_value(notes, line_number, line, index, i, known_columns[column], column, value,
+                       form);
     }
 }
 
@@ -350,10 +358,10 @@ void note_row(roster_notes* notes, bool* noted_separated, int64_t line_number,
 }
 
 // After the last player taken, the rest of the file only counts.
-void count_rows_past_limit(std::FILE* stream, roster_notes* notes, int64_t line_number,
+void count_rows_past_limit(line_source* source, roster_notes* notes, int64_t line_number,
                            read_line& line)
 {
-    while (read_token_line(stream, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
+    while (read_token_line(source, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
                            false)) {
         line_number++;
         if (line.shape.count < min_row_tokens)
@@ -388,11 +396,13 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
     if (notes != nullptr)
         *notes = roster_notes{};
 
+    line_source source;
+    start_line_source(&source, roster_stream);
     read_line line;
     int header_column[max_line_tokens];
     bool noted_separated = false;
 
-    if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
                          &line.shape, true))
         return 0;
     if (notes != nullptr) {
@@ -404,7 +414,7 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
     int header_count = line.shape.count;
 
     // The separator line.
-    if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
                          &line.shape, false))
         return 0;
     if (notes != nullptr) {
@@ -416,7 +426,7 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
     int index = 1;
     int64_t line_number = 2;
     while (index <= max_players) {
-        if (!read_token_line(roster_stream, &line.words[0][0], max_line_tokens, row_word_size,
+        if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
                              &line.shape, false))
             return index - 1;
         line_number++;
@@ -433,7 +443,8 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
         index++;
     }
     if (notes != nullptr)
-        count_rows_past_limit(roster_stream, notes, line_number, line);
+        count_rows_past_limit(&source, notes, line_number, line);
+    return_unread_bytes(&source);
     return index - 1;
 }
 
