@@ -152,7 +152,9 @@ struct line_source {
     std::size_t next; // the first byte of the block not given out
     std::size_t end;  // the bytes in the block
     bool drained;     // the stream gave its last block: its end or a read error
-    unsigned char block[line_block_size];
+    // The bytes, a line feed after them, and room for a reader's moves of
+    // eight bytes at a time up to it.
+    unsigned char block[line_block_size + 8];
 };
 
 // Starts `source` on `stream` from the stream's position.

@@ -110,6 +110,7 @@ void start_line_source(line_source* source, std::FILE* stream)
     source->next = 0;
     source->end = 0;
     source->drained = false;
+    source->block[0] = '\n';
 }
 
 void return_unread_bytes(line_source* source)
@@ -133,8 +134,10 @@ int refill(line_source* source)
     source->end = 0;
     if (source->drained)
         return 0;
-    source->end = std::fread(source->block, 1, sizeof source->block, source->stream);
-    source->drained = source->end < sizeof source->block;
+    source->end = std::fread(source->block, 1, line_block_size, source->stream);
+    source->drained = source->end < line_block_size;
+    source->block[source->end] = '\n';
+    std::memset(source->block + source->end + 1, 0, 7);
     return source->end > 0 ? 1 : 0;
 }
 
@@ -145,68 +148,98 @@ struct splitter {
     int width;
     token_line* line;
     bool in_token;
-    bool keeping;  // the current token has a slot
-    char* slot;    // the current token's slot
-    int64_t room;  // characters the slot still takes
-    int64_t tabs;  // tabs since the last token, counted once a token was read
+    bool keeping; // the current token has a slot
+    char* slot;   // where the current token's next kept byte goes
+    int64_t room; // characters its slot still takes
+    int64_t tabs; // tabs since the last token, counted once a token was read
 };
 
-// A run of `n` bytes of one token, part of it or the whole, at `bytes`.
-void take_word_bytes(splitter& s, const unsigned char* bytes, int64_t n)
+// Splits the bytes from `p` up to a line feed, which must stand at the
+// block's end or before it; gives where it stopped, at that line feed. The
+// state is held in locals while it runs, since the bytes it stores in the
+// slots could otherwise stand for any of it.
+const unsigned char* split_bytes(splitter& s, const unsigned char* p)
 {
-    if (!s.in_token) {
-        // Tabs parting two words, with nothing between them, leave cells
-        // empty that a reader by words passes over.
-        if (s.tabs > 1)
-            s.line->empty_tab_cells += s.tabs - 1;
-        s.tabs = 0;
-        s.in_token = true;
-        s.line->words++;
-        s.keeping = s.line->count < s.max_tokens;
-        if (s.keeping) {
-            s.slot = s.tokens + static_cast<std::ptrdiff_t>(s.line->count) * s.width;
-            s.room = s.width - 1;
-            s.line->count++;
-        }
-    }
-    if (!s.keeping)
-        return;
-    s.line->full_length[s.line->count - 1] += n;
-    const int64_t taken = std::min(n, s.room);
-    if (taken <= 0)
-        return;
-    std::memcpy(s.slot, bytes, static_cast<std::size_t>(taken));
-    s.slot += taken;
-    *s.slot = '\0';
-    s.room -= taken;
-}
-
-// Splits the bytes from `p` up to the line feed or `end`; gives where it
-// stopped, at the line feed when there is one.
-const unsigned char* split_bytes(splitter& s, const unsigned char* p, const unsigned char* end)
-{
-    while (p < end) {
+    token_line* const line = s.line;
+    char* const tokens = s.tokens;
+    const std::ptrdiff_t width = s.width;
+    const int max_tokens = s.max_tokens;
+    bool in_token = s.in_token;
+    bool keeping = s.keeping;
+    char* slot = s.slot;
+    int64_t room = s.room;
+    int64_t tabs = s.tabs;
+    int64_t words = line->words;
+    int count = line->count;
+    int64_t nul_bytes = 0;
+    int64_t empty_cells = 0;
+    for (;;) {
         const unsigned char kind = byte_classes[*p];
-        if (kind == byte_word) {
-            const unsigned char* start = p;
-            while (++p < end && byte_classes[*p] == byte_word) {
+        if (kind == byte_blank) {
+            in_token = false;
+            while (byte_classes[*++p] == byte_blank) {
             }
-            take_word_bytes(s, start, p - start);
-            continue;
-        }
-        if (kind == byte_nul) {
-            s.line->nul_bytes++;
-            take_word_bytes(s, p, 1);
-            p++;
             continue;
         }
         if (kind == byte_line_feed)
-            return p;
-        s.in_token = false;
-        if (kind == byte_tab && s.line->words > 0)
-            s.tabs++;
-        p++;
+            break;
+        if (kind == byte_tab) {
+            in_token = false;
+            if (words > 0)
+                tabs++;
+            p++;
+            continue;
+        }
+        // A run of a word's bytes, or a NUL byte, which stands in a word too.
+        const unsigned char* start = p;
+        if (kind == byte_nul) {
+            nul_bytes++;
+            p++;
+        } else {
+            while (byte_classes[*++p] == byte_word) {
+            }
+        }
+        if (!in_token) {
+            // Tabs parting two words, with nothing between them, leave
+            // cells empty that a reader by words passes over.
+            if (tabs > 1)
+                empty_cells += tabs - 1;
+            tabs = 0;
+            in_token = true;
+            words++;
+            keeping = count < max_tokens;
+            if (!keeping)
+                continue;
+            slot = tokens + count * width;
+            room = width - 1;
+            line->full_length[count++] = p - start;
+        } else if (keeping) {
+            line->full_length[count - 1] += p - start;
+        } else {
+            continue;
+        }
+        const int64_t n = p - start;
+        const int64_t taken = n < room ? n : room;
+        // A short word goes in one move of eight bytes, which the slot's
+        // room and the block's padding both hold; bytes past the word's
+        // terminator are no part of it.
+        if (room >= 8 && taken <= 8)
+            std::memcpy(slot, start, 8);
+        else
+            std::memcpy(slot, start, static_cast<std::size_t>(taken));
+        slot += taken;
+        *slot = '\0';
+        room -= taken;
     }
+    s.in_token = in_token;
+    s.keeping = keeping;
+    s.slot = slot;
+    s.room = room;
+    s.tabs = tabs;
+    line->words = words;
+    line->count = count;
+    line->nul_bytes += nul_bytes;
+    line->empty_tab_cells += empty_cells;
     return p;
 }
 
@@ -226,8 +259,10 @@ void skip_byte_order_mark(line_source* source, splitter& s)
     }
     if (matched == sizeof mark || matched == 0)
         return;
+    unsigned char begun[16] = {0xEF, 0xBB, '\n'}; // with a block's padding
+    begun[matched] = '\n';
     s.line->length += static_cast<int64_t>(matched);
-    split_bytes(s, mark, mark + matched);
+    split_bytes(s, begun);
 }
 
 // Whether the source has a byte to give; a read error of the stream makes
@@ -267,7 +302,7 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
             break;
         }
         const unsigned char* start = source->block + source->next;
-        const unsigned char* stop = split_bytes(s, start, source->block + source->end);
+        const unsigned char* stop = split_bytes(s, start);
         line->length += stop - start;
         if (stop > start)
             last = stop[-1];

@@ -45,7 +45,8 @@ static_assert(sizeof known_columns / sizeof known_columns[0] == num_known_column
 int find_known_column(const char* name) noexcept
 {
     for (int i = 0; i < num_known_columns; i++) {
-        if (std::strcmp(name, known_columns[i].name) == 0)
+        const char* known = known_columns[i].name;
+        if (known[0] == name[0] && std::strcmp(name, known) == 0)
             return i;
     }
     return -1;

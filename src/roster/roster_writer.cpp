@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <string>
 
 #include "base/base.h"
 
@@ -89,37 +90,61 @@ int32_t ability_value(int32_t value)
     return value > absent_ability ? value : absent_ability;
 }
 
+// The file being put together in memory, to be written in one go.
+using roster_text = std::string;
+
+// The decimal digits of `value`, with a minus sign when it is negative, at
+// the end of `digits` of 12 bytes; gives where they begin.
+char* decimal_text(int32_t value, char* digits_end)
+{
+    char* p = digits_end;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = '-';
+    return p;
+}
+
 // Right-aligned pieces are where tokens can touch: the padding that parts a
 // value from the token before it is on the value's left, and a value as long
 // as its width, or longer, has none. Such a value gets one blank of its own
 // in front, so the row still splits into one token per column. A value that
 // leaves padding is written exactly as wide as its column.
-void put_right(std::FILE* out, int width, const char* text)
+void put_right(roster_text& out, int width, const char* text, std::size_t length)
 {
-    if (std::strlen(text) >= static_cast<std::size_t>(width)) {
-        std::fprintf(out, " %s", text);
-        return;
-    }
-    std::fprintf(out, "%*s", width, text);
+    const auto columns = static_cast<std::size_t>(width);
+    out.append(length >= columns ? 1 : columns - length, ' ');
+    out.append(text, length);
 }
 
-void put_int(std::FILE* out, int width, int32_t value)
+void put_int(roster_text& out, int width, int32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%" PRId32, value);
-    put_right(out, width, text);
+    char digits[12];
+    const char* begin = decimal_text(value, digits + sizeof digits);
+    put_right(out, width, begin, static_cast<std::size_t>(digits + sizeof digits - begin));
 }
 
 // A text field up to its terminator, or all but its last byte when it has
-// none; an empty field becomes "-" so that its column keeps a token.
-void field_text(char* text, std::size_t text_size, const char* field, std::size_t field_size)
+// none; an empty field stands as "-" so that its column keeps a token.
+void put_field(roster_text& out, const char* field, std::size_t field_size, int width,
+               bool left_aligned)
 {
     std::size_t length = field_length(field, field_size);
     if (length == 0) {
-        std::snprintf(text, text_size, "-");
+        field = "-";
+        length = 1;
+    }
+    if (!left_aligned) {
+        put_right(out, width, field, length);
         return;
     }
-    std::snprintf(text, text_size, "%.*s", static_cast<int>(length), field);
+    out.append(field, length);
+    const auto columns = static_cast<std::size_t>(width);
+    if (length < columns)
+        out.append(columns - length, ' ');
 }
 
 // The Name stands first on the row and is padded on its right, so it never
@@ -127,15 +152,11 @@ void field_text(char* text, std::size_t text_size, const char* field, std::size_
 // after it, but the Age after it then starts with its own padding blank, or,
 // when the Age fills its three places too, with the blank that put_right adds.
 // So the Name needs no blank of its own and such rows keep the usual layout.
-void put_leading_block(std::FILE* out, const roster_layout& layout, const player& p)
+void put_leading_block(roster_text& out, const roster_layout& layout, const player& p)
 {
-    char name[sizeof p.Name];
-    char nat[sizeof p.Nat];
-    field_text(name, sizeof name, p.Name, sizeof p.Name);
-    field_text(nat, sizeof nat, p.Nat, sizeof p.Nat);
-    std::fprintf(out, "%-13s", name);
+    put_field(out, p.Name, sizeof p.Name, 13, true);
     put_int(out, 3, p.Age);
-    put_right(out, 4, nat);
+    put_field(out, p.Nat, sizeof p.Nat, 4, false);
     put_int(out, 3, p.St);
     put_int(out, 3, p.Tk);
     put_int(out, 3, p.Ps);
@@ -152,7 +173,7 @@ void put_leading_block(std::FILE* out, const roster_layout& layout, const player
     put_int(out, 4, p.Gam);
 }
 
-void put_row(std::FILE* out, const roster_layout& layout, const player& p)
+void put_row(roster_text& out, const roster_layout& layout, const player& p)
 {
     put_leading_block(out, layout, p);
     for (int g = 0; g < num_middle_groups; g++) {
@@ -168,21 +189,21 @@ void put_row(std::FILE* out, const roster_layout& layout, const player& p)
     }
     if (layout.fit)
         put_int(out, fit_width, optional_value(p.Fit));
-    std::fputc('\n', out);
+    out += '\n';
 }
 
 // One piece of the header line, or with `dashes` of the separator line.
-void put_piece(std::FILE* out, const char* piece, bool dashes)
+void put_piece(roster_text& out, const char* piece, bool dashes)
 {
     if (!dashes) {
-        std::fputs(piece, out);
+        out += piece;
         return;
     }
     for (const char* c = piece; *c != '\0'; c++)
-        std::fputc(*c == '\n' ? '\n' : '-', out);
+        out += *c == '\n' ? '\n' : '-';
 }
 
-void put_header(std::FILE* out, const roster_layout& layout, bool dashes)
+void put_header(roster_text& out, const roster_layout& layout, bool dashes)
 {
     put_piece(out, layout.short_form ? short_header : long_header, dashes);
     for (int g = 0; g < num_middle_groups; g++) {
@@ -202,10 +223,13 @@ void write_roster(std::FILE* roster_stream, const player* table, int num_records
         num_records = last_player_index;
 
     roster_layout layout = decide_layout(table, num_records);
-    put_header(roster_stream, layout, false);
-    put_header(roster_stream, layout, true);
+    roster_text out;
+    out.reserve(static_cast<std::size_t>(num_records + 2) * 160);
+    put_header(out, layout, false);
+    put_header(out, layout, true);
     for (int i = 1; i <= num_records; i++)
-        put_row(roster_stream, layout, table[i]);
+        put_row(out, layout, table[i]);
+    std::fwrite(out.data(), 1, out.size(), roster_stream);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/base.h"
 #include "selection/selection.h"
@@ -171,53 +172,63 @@ const order_form& form_for(const sub_order& order)
     return order_forms[order_form_count - 1];
 }
 
-void write_order(std::FILE* out, const sub_order& order)
+void write_order(std::string& out, const sub_order& order)
 {
     const order_form& form = form_for(order);
     for (int i = 0; i < order_word_count; i++) {
         if (i > 0)
-            std::fputc(' ', out);
+            out += ' ';
         switch (order_words[i].value) {
-        case order_value::none: std::fputs(order_words[i].text, out); break;
+        case order_value::none: out += order_words[i].text; break;
         case order_value::out_slot:
-            std::fprintf(out, "%d",
-                         static_cast<int>(form.out_slot != 0 ? form.out_slot : order.out_slot));
+            out += std::to_string(form.out_slot != 0 ? form.out_slot : order.out_slot);
             break;
-        case order_value::in_slot: std::fprintf(out, "%d", static_cast<int>(form.in_slot)); break;
-        case order_value::position: std::fputs(form.pos, out); break;
-        case order_value::minute: std::fputs(order.minute, out); break;
+        case order_value::in_slot: out += std::to_string(form.in_slot); break;
+        case order_value::position: out += form.pos; break;
+        case order_value::minute: out += order.minute; break;
         }
     }
 }
 
+void put_slot_line(std::string& out, const char* head, const char* name)
+{
+    out += head;
+    out += ' ';
+    out += name;
+}
+
 } // namespace
 
-// The writes are not checked one by one: a failed write leaves the stream's
-// error flag set, and the caller's flush and ferror see it.
+// The lines are put together in memory and written in one go. The write
+// is not checked here: a failed one leaves the stream's error flag set,
+// and the caller's flush and ferror see it.
 void write_sheet_lines(std::FILE* out, const char* rostername)
 {
+    std::string text;
+    text.reserve(2048);
     // The selection gives its orders once the penalty taker's line is out.
     sub_order orders[2]{};
     for (const layout_line& line : sheet_layout) {
         switch (line.part) {
-        case sheet_part::roster_name: std::fputs(rostername, out); break;
-        case sheet_part::tactic: std::fputc(tact[0], out); break;
+        case sheet_part::roster_name: text += rostername; break;
+        case sheet_part::tactic: text += tact[0]; break;
         case sheet_part::empty: break;
         case sheet_part::slot:
-            std::fprintf(out, "%s %s", team_slots[line.number].pos, team_slots[line.number].name);
+            put_slot_line(text, team_slots[line.number].pos, team_slots[line.number].name);
             break;
         case sheet_part::penalty_taker:
             // The first forward of the eleven.
-            std::fprintf(out, "%s %s", penalty_head, team_slots[num_starters + 1 - num_fw].name);
+            put_slot_line(text, penalty_head, team_slots[num_starters + 1 - num_fw].name);
             break;
         case sheet_part::order:
             if (line.number == 1)
                 order_substitutions(&orders[0], &orders[1]);
-            write_order(out, orders[line.number - 1]);
+            write_order(text, orders[line.number - 1]);
             break;
         }
-        std::fputc('\n', out);
+        text += '\n';
     }
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 namespace {
