@@ -180,8 +180,8 @@ struct token_line {
 // `at_file_start` a UTF-8 byte-order mark in front of the line is skipped.
 // Gives 1 for a line, 0 at the end of input or on a read error, which leaves
 // the line it cut short unread (std::ferror of the stream tells).
-int read_token_line(line_source* source, char* tokens, int max_tokens, int width,
-                    token_line* line, bool at_file_start);
+int read_token_line(line_source* source, char* tokens, int max_tokens, int width, token_line* line,
+                    bool at_file_start);
 
 // What read_bounded_line found on one line.
 struct bounded_line {

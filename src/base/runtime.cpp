@@ -29,7 +29,7 @@ int32_t random_next()
 
 namespace {
 
-constexpr std::array<unsigned char, 256> classes_of_bytes()
+constexpr std::array<unsigned char, 256> classes_of_bytes() noexcept
 {
     std::array<unsigned char, 256> classes{};
     classes['\0'] = byte_nul;

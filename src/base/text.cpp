@@ -141,42 +141,71 @@ int refill(line_source* source)
     return source->end > 0 ? 1 : 0;
 }
 
-// Splitting state of the line being read.
+// Splitting state of the line being read; the counts go into the line once
+// it is split.
 struct splitter {
     char* tokens;
     int max_tokens;
-    int width;
-    token_line* line;
+    std::ptrdiff_t width;
+    int64_t* full_length;
     bool in_token;
     bool keeping; // the current token has a slot
     char* slot;   // where the current token's next kept byte goes
     int64_t room; // characters its slot still takes
     int64_t tabs; // tabs since the last token, counted once a token was read
+    int count;
+    int64_t words;
+    int64_t nul_bytes;
+    int64_t empty_cells;
 };
 
-// Splits the bytes from `p` up to a line feed, which must stand at the
-// block's end or before it; gives where it stopped, at that line feed. The
-// state is held in locals while it runs, since the bytes it stores in the
-// slots could otherwise stand for any of it.
-const unsigned char* split_bytes(splitter& s, const unsigned char* p)
+// The bytes from `start` to `end` of a token, the whole of it or a part.
+void take_word_bytes(splitter& s, const unsigned char* start, const unsigned char* end)
 {
-    token_line* const line = s.line;
-    char* const tokens = s.tokens;
-    const std::ptrdiff_t width = s.width;
-    const int max_tokens = s.max_tokens;
-    bool in_token = s.in_token;
-    bool keeping = s.keeping;
-    char* slot = s.slot;
-    int64_t room = s.room;
-    int64_t tabs = s.tabs;
-    int64_t words = line->words;
-    int count = line->count;
-    int64_t nul_bytes = 0;
-    int64_t empty_cells = 0;
+    const int64_t n = end - start;
+    if (!s.in_token) {
+        // Tabs parting two words, with nothing between them, leave cells
+        // empty that a reader by words passes over.
+        if (s.tabs > 1)
+            s.empty_cells += s.tabs - 1;
+        s.tabs = 0;
+        s.in_token = true;
+        s.words++;
+        s.keeping = s.count < s.max_tokens;
+        if (!s.keeping)
+            return;
+        s.slot = s.tokens + s.count * s.width;
+        s.room = s.width - 1;
+        s.full_length[s.count++] = n;
+    } else if (s.keeping) {
+        s.full_length[s.count - 1] += n;
+    } else {
+        return;
+    }
+    const int64_t taken = n < s.room ? n : s.room;
+    // A short word goes in one move of eight bytes, which the slot's room
+    // and the block's padding both hold; bytes past the word's terminator
+    // are no part of it.
+    if (s.room >= 8 && taken <= 8)
+        std::memcpy(s.slot, start, 8);
+    else
+        std::memcpy(s.slot, start, static_cast<std::size_t>(taken));
+    s.slot += taken;
+    *s.slot = '\0';
+    s.room -= taken;
+}
+
+// Splits the bytes from `p` up to a line feed, which must stand at the
+// block's end or before it; gives where it stopped, at that line feed. It
+// works on a copy of the state, which the bytes it stores in the slots
+// cannot stand for, so that the state stays in registers.
+const unsigned char* split_bytes(splitter& shared, const unsigned char* p)
+{
+    splitter s = shared;
     for (;;) {
         const unsigned char kind = byte_classes[*p];
         if (kind == byte_blank) {
-            in_token = false;
+            s.in_token = false;
             while (byte_classes[*++p] == byte_blank) {
             }
             continue;
@@ -184,68 +213,30 @@ const unsigned char* split_bytes(splitter& s, const unsigned char* p)
         if (kind == byte_line_feed)
             break;
         if (kind == byte_tab) {
-            in_token = false;
-            if (words > 0)
-                tabs++;
+            s.in_token = false;
+            if (s.words > 0)
+                s.tabs++;
             p++;
             continue;
         }
         // A run of a word's bytes, or a NUL byte, which stands in a word too.
         const unsigned char* start = p;
         if (kind == byte_nul) {
-            nul_bytes++;
+            s.nul_bytes++;
             p++;
         } else {
             while (byte_classes[*++p] == byte_word) {
             }
         }
-        if (!in_token) {
-            // Tabs parting two words, with nothing between them, leave
-            // cells empty that a reader by words passes over.
-            if (tabs > 1)
-                empty_cells += tabs - 1;
-            tabs = 0;
-            in_token = true;
-            words++;
-            keeping = count < max_tokens;
-            if (!keeping)
-                continue;
-            slot = tokens + count * width;
-            room = width - 1;
-            line->full_length[count++] = p - start;
-        } else if (keeping) {
-            line->full_length[count - 1] += p - start;
-        } else {
-            continue;
-        }
-        const int64_t n = p - start;
-        const int64_t taken = n < room ? n : room;
-        // A short word goes in one move of eight bytes, which the slot's
-        // room and the block's padding both hold; bytes past the word's
-        // terminator are no part of it.
-        if (room >= 8 && taken <= 8)
-            std::memcpy(slot, start, 8);
-        else
-            std::memcpy(slot, start, static_cast<std::size_t>(taken));
-        slot += taken;
-        *slot = '\0';
-        room -= taken;
+        take_word_bytes(s, start, p);
     }
-    s.in_token = in_token;
-    s.keeping = keeping;
-    s.slot = slot;
-    s.room = room;
-    s.tabs = tabs;
-    line->words = words;
-    line->count = count;
-    line->nul_bytes += nul_bytes;
-    line->empty_tab_cells += empty_cells;
+    shared = s;
     return p;
 }
 
 // Skips a byte-order mark at the source's next byte. Bytes that only begin
-// like one are split as they are.
-void skip_byte_order_mark(line_source* source, splitter& s)
+// like one are split as they are; gives their number.
+int64_t skip_byte_order_mark(line_source* source, splitter& s)
 {
     static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
     std::size_t matched = 0;
@@ -258,11 +249,11 @@ void skip_byte_order_mark(line_source* source, splitter& s)
         matched++;
     }
     if (matched == sizeof mark || matched == 0)
-        return;
+        return 0;
     unsigned char begun[16] = {0xEF, 0xBB, '\n'}; // with a block's padding
     begun[matched] = '\n';
-    s.line->length += static_cast<int64_t>(matched);
     split_bytes(s, begun);
+    return static_cast<int64_t>(matched);
 }
 
 // Whether the source has a byte to give; a read error of the stream makes
@@ -274,8 +265,8 @@ bool has_byte(line_source* source)
 
 } // namespace
 
-int read_token_line(line_source* source, char* tokens, int max_tokens, int width,
-                    token_line* line, bool at_file_start)
+int read_token_line(line_source* source, char* tokens, int max_tokens, int width, token_line* line,
+                    bool at_file_start)
 {
     if (max_tokens > max_line_tokens)
         max_tokens = max_line_tokens;
@@ -291,9 +282,10 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
 
     if (!has_byte(source))
         return 0;
-    splitter s{tokens, max_tokens, width, line, false, false, nullptr, 0, 0};
+    splitter s{tokens, max_tokens, width, line->full_length, false, false, nullptr, 0, 0, 0,
+               0,      0,          0};
     if (at_file_start)
-        skip_byte_order_mark(source, s);
+        line->length += skip_byte_order_mark(source, s);
     unsigned char last = 0;
     for (;;) {
         if (!has_byte(source)) {
@@ -314,6 +306,10 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
     }
     if (last == '\r')
         line->length--;
+    line->count = s.count;
+    line->words = s.words;
+    line->nul_bytes = s.nul_bytes;
+    line->empty_tab_cells = s.empty_cells;
     return 1;
 }
 

@@ -315,10 +315,10 @@ int32_t store_word(player& p, const roster_column& column, const read_line& line
         copy_text(field, column.text_size, line.words[i]); // a longer text is cut to the field
         return 0;
     }
-    int32_t value = form != nullptr ? to_int32_form(line.words[i],
-                                                    static_cast<std::size_t>(kept_length(line, i)),
-                                                    form)
-                                    : to_int32(line.words[i]);
+    int32_t value = form != nullptr
+                        ? to_int32_form(line.words[i],
+                                        static_cast<std::size_t>(kept_length(line, i)), form)
+                        : to_int32(line.words[i]);
     std::memcpy(field, &value, sizeof value);
     return value;
 }
@@ -403,8 +403,8 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
     int header_column[max_line_tokens];
     bool noted_separated = false;
 
-    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
-                         &line.shape, true))
+    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
+                         true))
         return 0;
     if (notes != nullptr) {
         notes->has_first_line = true;
@@ -415,8 +415,8 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
     int header_count = line.shape.count;
 
     // The separator line.
-    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
-                         &line.shape, false))
+    if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
+                         false))
         return 0;
     if (notes != nullptr) {
         note_separated(notes, &noted_separated, 2, line);
