@@ -39,14 +39,15 @@ const roster_facts& riverside_facts()
     return facts;
 }
 
-// The findings as "LINE: LEVEL: TEXT" lines, so that a mismatch shows whole.
+// The findings as "LINE: LEVEL: TEXT [KIND]" lines, so that a mismatch shows
+// whole and each kind is held to the findings it names.
 std::string listed(const finding_list& findings)
 {
     static const char* const levels[] = {"error", "warning", "note"};
     std::string text;
     for (const finding& f : findings)
         text += std::to_string(f.line) + ": " + levels[static_cast<int>(level_of(f))] + ": " +
-                f.text + "\n";
+                f.text + " [" + info_of(f.kind).name + "]\n";
     return text;
 }
 
@@ -391,96 +392,109 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
 {
     ASSERT_EQ(listed(check_text(fixture::worked_example_sheet('D'))), "");
     const edit_case cases[] = {
-        {1, "leeds", "1: warning: line 1 reads 'leeds', not the roster name 'riverside'\n"},
+        {1, "leeds",
+         "1: warning: line 1 reads 'leeds', not the roster name 'riverside' [roster-name]\n"},
         // The roster name as a run given a folder part writes it.
         {1, "league/riverside", ""},
-        {1, "league/", "1: warning: line 1 reads 'league/', not the roster name 'riverside'\n"},
+        {1, "league/",
+         "1: warning: line 1 reads 'league/', not the roster name 'riverside' [roster-name]\n"},
         {1, "\xEF\xBB\xBFriverside",
          "1: warning: line 1 begins with a UTF-8 byte-order mark, which a run never writes; save "
-         "the sheet without it\n"},
-        {2, "X", "2: error: tactic letter 'X' is unknown: use A, C, D, L, N, P or T\n"},
+         "the sheet without it [byte-order-mark]\n"},
+        {2, "X",
+         "2: error: tactic letter 'X' is unknown: use A, C, D, L, N, P or T [unknown-tactic]\n"},
         {2, "E",
-         "2: error: tactic E is allowed only while Tactic_7 is on: Tactic_7 0, the default\n"},
-        {3, "x", "3: error: 'x' where the layout has an empty line\n"},
-        {4, "DM Adams", "4: error: position code 'DM' is unknown: slot 1 takes GK\n"},
-        {5, "FW Dale", "5: error: FW in slot 2 fits no formation: slot 2 takes DF\n"},
-        {17, "MF Hale", "17: error: MF in slot 13: the bench's slot 13 takes DF\n"},
+         "2: error: tactic E is allowed only while Tactic_7 is on: Tactic_7 0, the default [tactic-e]\n"},
+        {3, "x", "3: error: 'x' where the layout has an empty line [not-empty]\n"},
+        {4, "DM Adams",
+         "4: error: position code 'DM' is unknown: slot 1 takes GK [unknown-position]\n"},
+        {5, "FW Dale",
+         "5: error: FW in slot 2 fits no formation: slot 2 takes DF [no-formation]\n"},
+        {17, "MF Hale",
+         "17: error: MF in slot 13: the bench's slot 13 takes DF [bench-position]\n"},
         {5, "DF  Dale",
          "5: error: 'DF  Dale' is not the form; the line holds slot 2: a position code, one "
-         "blank and a player's name\n"},
-        {6, "DF ", "6: error: no player in slot 3; name one after 'DF'\n"},
-        {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt'\n"},
-        {7, "DF Dale", "7: error: player 'Dale' is named twice, on lines 5 and 7\n"},
-        {6, "DF Cole", "6: error: player 'Cole' cannot play: injured (Inj 2)\n"},
-        {14, "FW Reed", "14: error: player 'Reed' cannot play: suspended (Sus 1)\n"},
-        {9, "MF Lane", "9: warning: player 'Lane' has Fit 59, below Fit_ZELL 60, the default\n"},
+         "blank and a player's name [not-the-form]\n"},
+        {6, "DF ", "6: error: no player in slot 3; name one after 'DF' [empty-slot]\n"},
+        {6, "DF Smith", "6: error: 'Smith' is not in the roster 'riverside.txt' [not-in-roster]\n"},
+        {7, "DF Dale", "7: error: player 'Dale' is named twice, on lines 5 and 7 [named-twice]\n"},
+        {6, "DF Cole", "6: error: player 'Cole' cannot play: injured (Inj 2) [cannot-play]\n"},
+        {14, "FW Reed", "14: error: player 'Reed' cannot play: suspended (Sus 1) [cannot-play]\n"},
+        {9, "MF Lane",
+         "9: warning: player 'Lane' has Fit 59, below Fit_ZELL 60, the default [below-fit]\n"},
         {22, "PK: Shaw",
-         "22: error: penalty taker 'Shaw' is not in the starting eleven (lines 4 to 14)\n"},
+         "22: error: penalty taker 'Shaw' is not in the starting eleven (lines 4 to 14) [penalty-taker-off]\n"},
         {23, "SUB 5 13 DF IF MIN 50",
          "23: error: 'SUB 5 13 DF IF MIN 50' is not the form; the line holds the first "
-         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+         "substitution order: SUB OUT IN POS IF MIN = MM [not-the-form]\n"},
         {23, "SUB 12 13 DF IF MIN = 50",
-         "23: error: OUT 12 is not a starter: the player who goes off is in slot 1 to 11\n"},
+         "23: error: OUT 12 is not a starter: the player who goes off is in slot 1 to 11 [out-not-starter]\n"},
         {23, "SUB 5 10 DF IF MIN = 50",
-         "23: error: IN 10 is not on the bench: the player who comes on is in slot 12 to 16\n"},
+         "23: error: IN 10 is not on the bench: the player who comes on is in slot 12 to 16 [in-not-bench]\n"},
         {23, "SUB 5 17 DF IF MIN = 50",
          "23: error: IN 17 is no player number: numbers run from 1 to 16 with Bench_Size 5, the "
-         "default\n"},
+         "default [not-player-number]\n"},
         {24, "SUB 9 15 XF IF MIN = 60",
-         "24: error: position code 'XF' is unknown: use GK, DF, MF or FW\n"},
+         "24: error: position code 'XF' is unknown: use GK, DF, MF or FW [unknown-position]\n"},
         {24, "SUB 9 15 MF IF MIN = 95",
-         "24: error: minute '95' is not a whole number from 1 to 90\n"},
+         "24: error: minute '95' is not a whole number from 1 to 90 [bad-minute]\n"},
         {24, "SUB 10 16 FW IF MIN = 60",
          "24: error: SUB 10 16 FW is none of the orders this line takes: SUB N 13 DF, SUB N 15 "
-         "MF or SUB 11 16 FW\n"},
+         "MF or SUB 11 16 FW [unknown-order]\n"},
         {25, "Play the offside trap",
          "25: warning: 'Play the offside trap' after the orders is no order the run writes; the "
-         "league's rules decide whether it counts\n"},
+         "league's rules decide whether it counts [late-line]\n"},
         // The last slot of the eleven and the first defender of the bench
         // are told by their own lines.
         {14, "FW  Quinn",
          "14: error: 'FW  Quinn' is not the form; the line holds slot 11: a position code, one "
-         "blank and a player's name\n"},
+         "blank and a player's name [not-the-form]\n"},
         {17, "DF  Hale",
          "17: error: 'DF  Hale' is not the form; the line holds slot 13: DF, one blank and a "
-         "player's name\n"},
+         "player's name [not-the-form]\n"},
         {5, "DF Da\tle",
          "5: error: 'DF Da\\x09le' is not the form; the line holds slot 2: a position code, one "
-         "blank and a player's name\n"},
+         "blank and a player's name [not-the-form]\n"},
         // A blank where the code goes is no code, not an unknown one.
         {4, " Adams",
          "4: error: ' Adams' is not the form; the line holds slot 1: GK, one blank and the "
-         "goalkeeper's name\n"},
-        {8, "GK Ford", "8: error: GK in slot 5 fits no formation: slot 5 takes DF or MF\n"},
+         "goalkeeper's name [not-the-form]\n"},
+        {8, "GK Ford",
+         "8: error: GK in slot 5 fits no formation: slot 5 takes DF or MF [no-formation]\n"},
         {22, "PK: Adams", ""},
+        {22, "PK:",
+         "22: error: no penalty taker; name one of the starting eleven after PK: "
+         "[no-penalty-taker]\n"},
         {23, "SUB -5 13 DF IF MIN = 50",
-         "23: error: OUT -5 is no player number: numbers run from 1 to 16\n"},
+         "23: error: OUT -5 is no player number: numbers run from 1 to 16 [not-player-number]\n"},
         {23, "SUB 5 13 DF IF MIN = 50 extra",
          "23: error: 'SUB 5 13 DF IF MIN = 50 extra' is not the form; the line holds the first "
-         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+         "substitution order: SUB OUT IN POS IF MIN = MM [not-the-form]\n"},
         {23, "SUB 5 13 DF IF MAX = 50",
          "23: error: 'SUB 5 13 DF IF MAX = 50' is not the form; the line holds the first "
-         "substitution order: SUB OUT IN POS IF MIN = MM\n"},
+         "substitution order: SUB OUT IN POS IF MIN = MM [not-the-form]\n"},
         {23, "SUB 5 11 DF IF MIN = 50",
-         "23: error: IN 11 is not on the bench: the player who comes on is in slot 12 to 16\n"},
+         "23: error: IN 11 is not on the bench: the player who comes on is in slot 12 to 16 [in-not-bench]\n"},
         // The player going off is the last of his line, in an order and after the orders.
         {24, "SUB 10 15 MF IF MIN = 60",
          "24: error: SUB 10 15 MF takes off slot 10, but this form takes off the last MF of the "
-         "sheet's formation, slot 9\n"},
+         "sheet's formation, slot 9 [unknown-order]\n"},
         {24, "SUB 3 15 MF IF MIN = 60",
          "24: error: SUB 3 15 MF takes off slot 3, but this form takes off the last MF of the "
-         "sheet's formation, slot 9\n"},
+         "sheet's formation, slot 9 [unknown-order]\n"},
         {25, "SUB 4 13 DF IF MIN = 70",
          "25: error: SUB 4 13 DF brings on slot 13, whom the order on line 23 brings on "
-         "already\n"},
+         "already [order-twice]\n"},
         // Nobody goes off or comes on twice.
-        {24, "SUB 5 13 DF IF MIN = 50", "24: error: SUB 5 13 DF repeats the order on line 23\n"},
-        {25, "SUB 9 15 MF IF MIN = 60", "25: error: SUB 9 15 MF repeats the order on line 24\n"},
+        {24, "SUB 5 13 DF IF MIN = 50",
+         "24: error: SUB 5 13 DF repeats the order on line 23 [order-twice]\n"},
+        {25, "SUB 9 15 MF IF MIN = 60",
+         "25: error: SUB 9 15 MF repeats the order on line 24 [order-twice]\n"},
         {25, "SUB 9 16 FW IF MIN = 60",
-         "25: error: SUB 9 16 FW takes off slot 9, whom the order on line 24 takes off already\n"},
+         "25: error: SUB 9 16 FW takes off slot 9, whom the order on line 24 takes off already [order-twice]\n"},
         // A line separator would break the report's line.
         {10, "MF X\u2028Y",
-         "10: error: 'X<line separator U+2028>Y' is not in the roster 'riverside.txt'\n"},
+         "10: error: 'X<line separator U+2028>Y' is not in the roster 'riverside.txt' [not-in-roster]\n"},
     };
     for (const edit_case& c : cases) {
         EXPECT_EQ(listed(check_text(edited(c.line, c.replacement))), c.expected)
@@ -523,47 +537,47 @@ TEST(CheckSheet, ALineMissingAddedOrSwappedIsOneError)
     const shifted_case cases[] = {
         {"a midfielder's line removed", without_line(9),
          "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
-         "this line is read as line 10, and each line after it as the next one of the layout\n"},
+         "this line is read as line 10, and each line after it as the next one of the layout [missing-line]\n"},
         {"the empty line before the bench removed", without_line(15),
          "15: error: line 15 is missing, an empty line; this line is read as line 16, and each "
-         "line after it as the next one of the layout\n"},
+         "line after it as the next one of the layout [missing-line]\n"},
         {"the roster name removed", without_line(1),
          "1: error: line 1 is missing, the roster name, 'riverside'; this line is read as line "
-         "2, and each line after it as the next one of the layout\n"},
+         "2, and each line after it as the next one of the layout [missing-line]\n"},
         {"the penalty taker removed", without_line(22),
          "22: error: line 22 is missing, the penalty taker: PK:, one blank and a starter's name; "
-         "this line is read as line 23, and each line after it as the next one of the layout\n"},
+         "this line is read as line 23, and each line after it as the next one of the layout [missing-line]\n"},
         {"a line added among the starters", with_line(9, "MF Wilson"),
          "9: error: line 9 is one line too many: 'MF Wilson' before slot 6: a position code, "
-         "one blank and a player's name, which the next line holds\n"},
+         "one blank and a player's name, which the next line holds [extra-line]\n"},
         {"the empty line before the bench doubled", with_line(15, ""),
          "15: error: line 15 is one line too many: an empty line before an empty line, which "
-         "the next line holds\n"},
+         "the next line holds [extra-line]\n"},
         // Of two empty lines, the first is the one too many.
         {"a line of blanks added before the penalty taker", with_line(22, "  "),
          "21: error: line 21 is one line too many: an empty line before an empty line, which "
-         "the next line holds\n"},
+         "the next line holds [extra-line]\n"},
         // Before the last order, a line that reads as that order leaves the
         // last one after the orders: as it stands, it is one line wrong.
         {"a line of blanks added before the orders", with_line(23, "  "),
          "23: error: '' and 2 blanks is not the form; the line holds the first substitution "
-         "order: SUB OUT IN POS IF MIN = MM\n"},
+         "order: SUB OUT IN POS IF MIN = MM [not-the-form]\n"},
         {"the bench's goalkeeper before the empty line", swapped(15),
          "15: error: lines 15 and 16 are in each other's place: this line holds slot 12: GK, "
-         "one blank and a player's name, the next one an empty line\n"},
+         "one blank and a player's name, the next one an empty line [swapped-lines]\n"},
         {"the tactic before the roster name", swapped(1),
          "1: error: lines 1 and 2 are in each other's place: this line holds the tactic letter, "
-         "the next one the roster name, 'riverside'\n"},
+         "the next one the roster name, 'riverside' [swapped-lines]\n"},
         // The lines after a missing one are checked as what they are.
         {"a line removed and a later one wrong", edited(19, "FW Zed", without_line(9)),
          "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
-         "this line is read as line 10, and each line after it as the next one of the layout\n"
-         "19: error: 'Zed' is not in the roster 'riverside.txt'\n"},
+         "this line is read as line 10, and each line after it as the next one of the layout [missing-line]\n"
+         "19: error: 'Zed' is not in the roster 'riverside.txt' [not-in-roster]\n"},
         // A missing starter may be the penalty taker.
         {"the penalty taker's own line removed", without_line(13),
          "13: error: line 13 is missing, slot 10: a position code, one blank and a player's "
          "name; this line is read as line 14, and each line after it as the next one of the "
-         "layout\n"},
+         "layout [missing-line]\n"},
     };
     for (const shifted_case& c : cases)
         EXPECT_EQ(listed(check_text(c.sheet)), c.expected) << c.what;
@@ -599,25 +613,26 @@ TEST(CheckSheet, NamesAsTheRosterHasThem)
          "10: error: player 'Dale' is named on lines 5, 7, 9 and 10, more than the roster has "
          "players of that "
          "Name" +
-             see + "\n"},
+             see + " [named-twice]\n"},
         {edited(6, "DF kelly", sheet),
-         "6: error: 'kelly' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+         "6: error: 'kelly' is not in the roster 'riverside.txt'; did you mean 'Kelly'? [not-in-roster]\n"},
         {edited(6, "DF Kely", sheet),
-         "6: error: 'Kely' is not in the roster 'riverside.txt'; did you mean 'Kelly'?\n"},
+         "6: error: 'Kely' is not in the roster 'riverside.txt'; did you mean 'Kelly'? [not-in-roster]\n"},
         {edited(8, "DF ale", sheet),
          "8: error: 'ale' is not in the roster 'riverside.txt'; did you mean 'Dale' or "
-         "'Hale'?\n"},
+         "'Hale'? [not-in-roster]\n"},
         {edited(22, "PK: price", sheet),
          "22: error: penalty taker 'price' is not in the starting eleven (lines 4 to 14); did "
-         "you mean 'Price'?\n"},
+         "you mean 'Price'? [penalty-taker-off]\n"},
         {edited(9, "MF Jones  ", sheet),
          "9: error: 'MF Jones' and 2 blanks is not the form; the line holds slot 6: a position "
-         "code, one blank and a player's name\n"},
+         "code, one blank and a player's name [not-the-form]\n"},
         {edited(3, " ", sheet), ""},
-        {edited(3, "x ", sheet), "3: error: 'x' and 1 blank where the layout has an empty line\n"},
+        {edited(3, "x ", sheet),
+         "3: error: 'x' and 1 blank where the layout has an empty line [not-empty]\n"},
         {edited(6, "D\x1B[2J ", sheet),
-         "6: error: position code 'D\\x1B[2J' is unknown: slot 3 takes DF\n"
-         "6: error: no player in slot 3; name one after 'D\\x1B[2J'\n"},
+         "6: error: position code 'D\\x1B[2J' is unknown: slot 3 takes DF [unknown-position]\n"
+         "6: error: no player in slot 3; name one after 'D\\x1B[2J' [empty-slot]\n"},
     };
     for (const name_case& c : cases)
         EXPECT_EQ(listed(check_text(c.sheet, defaults, shared)), c.expected) << c.sheet;
@@ -628,7 +643,7 @@ TEST(CheckSheet, NamesAsTheRosterHasThem)
               "5: error: player 'Dale' cannot play: on roster line " + std::to_string(cole_line) +
                   " injured (Inj 2), on roster line " + std::to_string(dale_line) +
                   " injured (Inj 1) and on roster line " + std::to_string(reed_line) +
-                  " suspended (Sus 1)" + see + "\n");
+                  " suspended (Sus 1)" + see + " [cannot-play]\n");
 }
 
 // Findings of two edited lines come in line order, each line with its own.
@@ -645,19 +660,19 @@ TEST(CheckSheet, TwoEditedLines)
         // Each code fits some formation on its own; slot 5 as a midfielder
         // leaves three at the back, and slot 7 cannot then be a defender.
         {8, "MF Ford", 10, "DF Kerr",
-         "10: error: DF in slot 7 fits no formation: slot 7 takes MF\n"},
+         "10: error: DF in slot 7 fits no formation: slot 7 takes MF [no-formation]\n"},
         // The two codes in each other's place read as the two lines swapped.
         {8, "MF Ford", 9, "DF Jones",
          "8: error: lines 8 and 9 are in each other's place: this line holds slot 6: a position "
          "code, one blank and a player's name, the next one slot 5: a position code, one blank "
-         "and a player's name\n"},
+         "and a player's name [swapped-lines]\n"},
         {13, "FW", 14, "FW",
-         "13: error: no player in slot 10; name one after 'FW'\n"
-         "14: error: no player in slot 11; name one after 'FW'\n"
-         "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14)\n"},
+         "13: error: no player in slot 10; name one after 'FW' [empty-slot]\n"
+         "14: error: no player in slot 11; name one after 'FW' [empty-slot]\n"
+         "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14) [penalty-taker-off]\n"},
         {6, "DF Cole", 7, "DF Cole",
-         "6: error: player 'Cole' cannot play: injured (Inj 2)\n"
-         "7: error: player 'Cole' is named twice, on lines 6 and 7\n"},
+         "6: error: player 'Cole' cannot play: injured (Inj 2) [cannot-play]\n"
+         "7: error: player 'Cole' is named twice, on lines 6 and 7 [named-twice]\n"},
     };
     for (const two_edits_case& c : cases) {
         std::string sheet = edited(c.second_line, c.second, edited(c.first_line, c.first));
@@ -669,16 +684,17 @@ TEST(CheckSheet, ASheetThatEndsEarlyNamesTheFirstMissingLine)
 {
     std::string whole = fixture::worked_example_sheet('D');
     std::string through_22 = whole.substr(0, whole.find("SUB 5"));
-    EXPECT_EQ(listed(check_text("")),
-              "0: error: the sheet is empty; line 1 is missing, the roster name, 'riverside'\n");
+    EXPECT_EQ(
+        listed(check_text("")),
+        "0: error: the sheet is empty; line 1 is missing, the roster name, 'riverside' [missing-line]\n");
     EXPECT_EQ(listed(check_text(through_22)),
               "22: error: the sheet ends after line 22; line 23 is missing, the first "
-              "substitution order: SUB OUT IN POS IF MIN = MM\n");
+              "substitution order: SUB OUT IN POS IF MIN = MM [missing-line]\n");
     // Line 10 without its line end is still line 10, and still checked.
     EXPECT_EQ(listed(check_text(whole.substr(0, whole.find("Kerr\n")) + "Smith")),
-              "10: error: 'Smith' is not in the roster 'riverside.txt'\n"
+              "10: error: 'Smith' is not in the roster 'riverside.txt' [not-in-roster]\n"
               "10: error: the sheet ends after line 10; line 11 is missing, slot 8: a position "
-              "code, one blank and a player's name\n");
+              "code, one blank and a player's name [missing-line]\n");
 }
 
 TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)
@@ -693,7 +709,7 @@ TEST(CheckSheet, LineEndsOfWindowsAndAMissingLastOnePass)
     // A CR inside a line is no line end.
     EXPECT_EQ(listed(check_text(edited(6, "DF Gr\rant"))),
               "6: error: 'DF Gr\\x0Dant' is not the form; the line holds slot 3: a position code, "
-              "one blank and a player's name\n");
+              "one blank and a player's name [not-the-form]\n");
 }
 
 // A sheet saved again as "Unicode" text: one finding says why, not one a line.
@@ -706,7 +722,7 @@ TEST(CheckSheet, AWideEncodingIsOneFinding)
     }
     EXPECT_EQ(listed(check_text(wide)),
               "0: error: the file is UTF-16 text (little-endian, with a byte-order mark), which a "
-              "run never writes; save the sheet as plain text (ASCII or UTF-8)\n");
+              "run never writes; save the sheet as plain text (ASCII or UTF-8) [sheet-encoding]\n");
 }
 
 TEST(CheckSheet, SettingsOfTheRunDecide)
@@ -721,41 +737,46 @@ TEST(CheckSheet, SettingsOfTheRunDecide)
     const std::string short_bench =
         "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
         "sheet lists five substitutes (slots 12 to 16), as a run writes it, and its orders bring "
-        "in 15, so the league may refuse that order\n";
-    EXPECT_EQ(listed(check_text(sheet, settings)),
-              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
-                  short_bench);
-    EXPECT_EQ(listed(check_text(edited(24, "SUB 8 15 MF IF MIN = 60", sheet), settings)),
-              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
-              "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
-              "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
-              "may refuse slots 15 and 16\n"
-              "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
-              "from league.dat\n");
+        "in 15, so the league may refuse that order [short-bench]\n";
+    EXPECT_EQ(
+        listed(check_text(sheet, settings)),
+        "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment [below-fit]\n" +
+            short_bench);
+    EXPECT_EQ(
+        listed(check_text(edited(24, "SUB 8 15 MF IF MIN = 60", sheet), settings)),
+        "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment [below-fit]\n"
+        "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+        "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
+        "may refuse slots 15 and 16 [short-bench]\n"
+        "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+        "from league.dat [not-player-number]\n");
 
     // One bad number of an order is that line's, not a line missing.
-    EXPECT_EQ(listed(check_text(edited(24, "SUB 19 15 MF IF MIN = 60", sheet), settings)),
-              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n"
-              "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
-              "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
-              "may refuse slots 15 and 16\n"
-              "24: error: OUT 19 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
-              "from league.dat\n"
-              "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
-              "from league.dat\n");
+    EXPECT_EQ(
+        listed(check_text(edited(24, "SUB 19 15 MF IF MIN = 60", sheet), settings)),
+        "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment [below-fit]\n"
+        "19: warning: Bench_Size 3 from league.dat allows player numbers up to 14, while the "
+        "sheet lists five substitutes (slots 12 to 16), as a run writes it, so the league "
+        "may refuse slots 15 and 16 [short-bench]\n"
+        "24: error: OUT 19 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+        "from league.dat [not-player-number]\n"
+        "24: error: IN 15 is no player number: numbers run from 1 to 14 with Bench_Size 3 "
+        "from league.dat [not-player-number]\n");
 
     // A run never writes one form twice: the second is the manager's.
-    EXPECT_EQ(listed(check_text(edited(23, "SUB 9 15 MF IF MIN = 50", sheet), settings)),
-              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment\n" +
-                  short_bench +
-                  "24: error: IN 15 is no player number: numbers run from 1 to 14 with "
-                  "Bench_Size 3 from league.dat\n");
+    EXPECT_EQ(
+        listed(check_text(edited(23, "SUB 9 15 MF IF MIN = 50", sheet), settings)),
+        "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 81 from the environment [below-fit]\n" +
+            short_bench +
+            "24: error: IN 15 is no player number: numbers run from 1 to 14 with "
+            "Bench_Size 3 from league.dat [not-player-number]\n");
 
     // Dale, at Fit 85 exactly, reaches Fit_ZELL 85; Ellis, at 80, does not.
     settings.fit_zell = {85, setting_source::environment};
     settings.bench_size = {5, setting_source::built_in};
-    EXPECT_EQ(listed(check_text(sheet, settings)),
-              "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 85 from the environment\n");
+    EXPECT_EQ(
+        listed(check_text(sheet, settings)),
+        "7: warning: player 'Ellis' has Fit 80, below Fit_ZELL 85 from the environment [below-fit]\n");
 
     // Without Fit in row 1 the roster check reports no fitness mode, and
     // Fit_ZELL holds nobody back.
@@ -770,12 +791,12 @@ TEST(CheckSheet, LinesAfterTheOrders)
     EXPECT_EQ(listed(check_text(whole + "\n \t\nSUB 11 16 FW IF MIN = 70\n")), "");
     EXPECT_EQ(
         listed(check_text(whole + "\nSUB 11 16 FW IF MIN = 0\nSUB 2 12 GK IF MIN = 80\n")),
-        "26: error: minute '0' is not a whole number from 1 to 90\n"
+        "26: error: minute '0' is not a whole number from 1 to 90 [bad-minute]\n"
         "27: warning: SUB 2 12 GK is no order the run writes (SUB N 13 DF, SUB N 15 MF or SUB "
-        "11 16 FW); the league's rules decide whether it counts\n");
+        "11 16 FW); the league's rules decide whether it counts [late-line]\n");
     EXPECT_EQ(listed(check_text(whole + std::string("\0junk\n", 6))),
               "25: warning: a line with a NUL byte after the orders is no order the run writes; "
-              "the league's rules decide whether it counts\n");
+              "the league's rules decide whether it counts [late-line]\n");
 }
 
 TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
@@ -785,13 +806,13 @@ TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
     huge.insert(huge.find("DF Dale") + 7, std::string(1000000, 'e'));
     EXPECT_EQ(listed(check_text(huge)),
               "5: error: line of more than 255 characters; the line holds slot 2: a position code, "
-              "one blank and a player's name\n");
+              "one blank and a player's name [long-line]\n");
 
     std::string nul = whole;
     nul[nul.find("Grant") + 2] = '\0';
     EXPECT_EQ(listed(check_text(nul)),
               "6: error: NUL byte in the line; the line holds slot 3: a position code, one blank "
-              "and a player's name\n");
+              "and a player's name [nul-byte]\n");
 
     // A hundred thousand lines after the orders: ten shown, the rest counted;
     // an error among those counted makes the count an error.
@@ -801,13 +822,13 @@ TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
     finding_list findings = check_text(many);
     ASSERT_EQ(findings.size(), 11u);
     EXPECT_EQ(findings[9].line, 34);
-    EXPECT_EQ(level_of(findings[10]), finding_level::warning);
+    EXPECT_EQ(findings[10].kind, finding_kind::more_late_warnings);
     EXPECT_EQ(findings[10].line, 35);
     EXPECT_EQ(findings[10].text, "and 99990 more lines after the orders with findings, from this "
                                  "line on");
     findings = check_text(many + "SUB 11 16 FW IF MIN = 99\n");
     ASSERT_EQ(findings.size(), 11u);
-    EXPECT_EQ(level_of(findings[10]), finding_level::error);
+    EXPECT_EQ(findings[10].kind, finding_kind::more_late_errors);
     EXPECT_EQ(findings[10].text, "and 99991 more lines after the orders with findings, from this "
                                  "line on");
 
