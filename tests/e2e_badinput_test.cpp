@@ -153,6 +153,7 @@ struct bad_input_case {
     // standard error gives them after the run's own line; empty: none.
     std::string reason_file{};
     std::string reason{};
+    std::string err{}; // what standard error says after the reason, or alone
 };
 
 // Runs one case in a directory of its own, which starts with the example
@@ -173,13 +174,25 @@ void run_case(const bad_input_case& c)
     options.env = c.env;
     options.input = c.input;
     run_result r = dir.run(options);
+    // A roster that is not there: the folder searched follows the reason.
+    std::string after = c.err;
+    if (c.reason == "No such file or directory") {
+        std::size_t folder = c.reason_file.rfind('/');
+        after = riverside::searched_lines(folder == std::string::npos
+                                              ? dir.path()
+                                              : dir.path() + "/" +
+                                                    c.reason_file.substr(0, folder)) +
+                c.err;
+    }
     if (c.out == nobody)
         EXPECT_TRUE(riverside::refused_nobody(r, "riverside.txt"));
+    else if (!c.err.empty() && c.reason_file.empty())
+        EXPECT_TRUE(e2e::exited(r, c.code, c.err));
     else if (c.reason_file.empty())
         EXPECT_TRUE(riverside::finished(r, c.code, c.sheet,
                                         c.sheet_file.substr(0, c.sheet_file.size() - 7)));
     else
-        EXPECT_TRUE(riverside::said_reason(r, c.code, c.reason_file, c.reason));
+        EXPECT_TRUE(riverside::said_reason(r, c.code, c.reason_file, c.reason, after));
     EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
 
     if (!c.sheet.empty()) {
@@ -330,16 +343,13 @@ TEST(BadInput, FilesThatAreNotWhatTheySeem)
          },
          run_1, no_wait, "", "Failed to open file riverside.txt\n", 1, "", 0, "riversidesht.txt",
          "riverside.txt", "No such file or directory"},
-        // Windows cannot open a directory as a file at all.
         {"the roster is a directory, named in the dialogue",
          [](const scratch_dir& d) {
              d.remove("riverside.txt");
              d.make_dir("riverside.txt");
          },
-         {}, no_wait, "riverside\n1\n",
-         prompts + (e2e::windows_program() ? "Failed to open file riverside.txt\n"
-                                           : "Failed to read file riverside.txt\n"),
-         1, "", 0, "riversidesht.txt", "riverside.txt", "Is a directory"},
+         {}, no_wait, "riverside\n1\n", prompts + "Failed to open file riverside.txt\n",
+         1, "", 0, "riversidesht.txt", "riverside.txt", "a folder, not a regular file"},
         {"a roster name ending in a slash", [](const scratch_dir& d) { d.make_dir("leagues"); },
          {"leagues/", "1"}, no_wait, "", "Failed to open file leagues/.txt\n", 1, "", 0, "riversidesht.txt",
          "leagues/.txt", "No such file or directory"},
@@ -369,9 +379,11 @@ TEST(BadInput, ConsoleInput)
          prompts + "Failed to open file \xff\xfe\x01\x02.txt\n", 1, "", 0, "riversidesht.txt",
          "\xff\xfe\x01\x02.txt", "No such file or directory"},
         {"binary garbage as the option", nullptr, {}, no_wait, "riverside\n\xff\x80\x01\n",
-         prompts + "Error: Illegal input, please read documentation\n", 1, ""},
+         prompts + "Error: Illegal input, please read documentation\n", 1, "", 0, "riversidesht.txt",
+         "", "", riverside::option_hint("\\xFF\\x80\\x01")},
         {"an option line of 100,000 digits is held at the limit", nullptr, {}, no_wait,
-         "riverside\n" + std::string(100000, '9') + "\n", prompts + "\nERROR!!\nIllegal input!", 1, ""},
+         "riverside\n" + std::string(100000, '9') + "\n", prompts + "\nERROR!!\nIllegal input!", 1, "",
+         0, "riversidesht.txt", "", "", riverside::option_hint(std::string(100000, '9').c_str())},
     };
     // clang-format on
     for (const bad_input_case& c : cases)

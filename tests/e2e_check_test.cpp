@@ -639,9 +639,10 @@ TEST_F(Check, ALeagueFileBesideARosterOfAnotherFolder)
     dir.remove("league.dat");
     const std::string note_start =
         "league/ashford.txt: note: 'league/league.dat' beside the roster is not read: a run "
-        "takes league.dat of the working directory";
+        "with the roster and an option takes league.dat of the working directory";
     const std::string note_end =
-        ", and so does this check; run in 'league/' to take that one [league-beside]\n";
+        ", and so does this check; a run with the roster alone (as a drop onto the program gives "
+        "it) takes that one, and so does a run or a check in 'league/' [league-beside]\n";
     run_result r = check({"league/ashford"});
     EXPECT_TRUE(ended(r, 0, "4 notes in 1 club\n"));
     EXPECT_TRUE(has_line(r.out, expect_text(note_start + ", where there is none" + note_end)));

@@ -68,6 +68,7 @@ TEST_F(Dialogue, AnswersFromStandardInput)
         std::string out;
         int code;
         std::string sheet_file; // the sheet written; empty: no file may change
+        std::string err{};      // standard error after a refused option
     } cases[] = {
         {"with the wait", "riverside\n1\n", waits, ok + press_enter, 0, "riversidesht.txt"},
         {"without the wait", "riverside\n1\n", no_wait, ok, 0, "riversidesht.txt"},
@@ -82,7 +83,8 @@ TEST_F(Dialogue, AnswersFromStandardInput)
         {"253 blanks before the option", "riverside\n" + std::string(253, ' ') + "1\n", no_wait, ok,
          0, "riversidesht.txt"},
         {"254 blanks: the option is past the line's limit",
-         "riverside\n" + std::string(254, ' ') + "1\n", waits, illegal, 1, ""},
+         "riverside\n" + std::string(254, ' ') + "1\n", waits, illegal, 1, "",
+         riverside::option_hint(std::string(254, ' ').c_str())},
         {"a name with a directory part", "leagues/riverside\n1\n", no_wait,
          prompts + "leagues/riversidesht.txt created successfully\n", 0,
          "leagues/riversidesht.txt"},
@@ -93,13 +95,18 @@ TEST_F(Dialogue, AnswersFromStandardInput)
          name_prompt + "Error: the roster name is longer than 197 characters\n", 1, ""},
         {"no input", "", waits, name_prompt + no_name, 1, ""},
         {"only white space", " \n\t\r\n", waits, name_prompt + no_name, 1, ""},
-        {"the input ends after the name", "riverside\n", waits, illegal, 1, ""},
-        {"the name's line is never the option", "riverside 1", waits, illegal, 1, ""},
-        {"an empty option line", "nosuch\n\n1\n", waits, illegal, 1, ""},
-        {"option 0, before the roster is opened", "nosuch\n0\n", waits, illegal, 1, ""},
-        {"option of letters", "nosuch\nabc\n", waits, illegal, 1, ""},
+        {"the input ends after the name", "riverside\n", waits, illegal, 1, "",
+         riverside::option_hint("")},
+        {"the name's line is never the option", "riverside 1", waits, illegal, 1, "",
+         riverside::option_hint("")},
+        {"an empty option line", "nosuch\n\n1\n", waits, illegal, 1, "",
+         riverside::option_hint("")},
+        {"option 0, before the roster is opened", "nosuch\n0\n", waits, illegal, 1, "",
+         riverside::option_hint("0")},
+        {"option of letters", "nosuch\nabc\n", waits, illegal, 1, "",
+         riverside::option_hint("abc")},
         {"option 3 is refused after the roster is read", "riverside\n3\n", waits,
-         prompts + "\nERROR!!\nIllegal input!" + press_enter, 1, ""},
+         prompts + "\nERROR!!\nIllegal input!" + press_enter, 1, "", riverside::option_hint("3")},
         {"missing roster", "nosuch\n1\n", waits,
          prompts + "Failed to open file nosuch.txt\n" + press_enter, 1, ""},
         // A name typed with its .txt is the roster's file name.
@@ -110,10 +117,10 @@ TEST_F(Dialogue, AnswersFromStandardInput)
         auto expected_files = dir.snapshot();
         run_result r = run({}, c.env, c.input);
         if (c.out.find("Failed to open file nosuch.txt") != std::string::npos)
-            EXPECT_TRUE(
-                riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory"));
+            EXPECT_TRUE(riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory",
+                                               riverside::searched_lines(dir.path())));
         else
-            EXPECT_TRUE(e2e::exited(r, c.code));
+            EXPECT_TRUE(e2e::exited(r, c.code, c.err));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
         if (!c.sheet_file.empty()) {
             std::string written = dir.read(c.sheet_file);

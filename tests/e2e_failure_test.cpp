@@ -3,7 +3,11 @@
 // a directory left as it was.
 #include "e2e_riverside.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -17,6 +21,7 @@ const char usage[] =
     "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n";
 const char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 const char name_line_break[] = "Error: the roster name holds a line break\n";
+const std::string name_prompt = "Enter the roster name (without the .txt extension) --> ";
 const std::string option_menu =
     "\n1.  442 with a random tactic\n2.  A random formation and tactic\nEnter option --->";
 const std::string dialogue_illegal = "Error: Illegal input, please read documentation\n";
@@ -33,10 +38,12 @@ protected:
     }
 
     // Runs and expects exit code 1, exactly `out`, and no file changed; when
-    // `reason_file` is given, standard error names it with `reason`.
+    // `reason_file` is given, standard error names it with `reason`; `err`
+    // follows on standard error.
     void expect_failure(const std::vector<std::string>& args, const std::vector<std::string>& env,
                         const std::string& out, long max_file_bytes = -1,
-                        const std::string& reason_file = "", const std::string& reason = "")
+                        const std::string& reason_file = "", const std::string& reason = "",
+                        const std::string& err = "")
     {
         auto before = dir.snapshot();
         e2e::run_options options;
@@ -45,9 +52,9 @@ protected:
         options.max_file_bytes = max_file_bytes;
         run_result r = dir.run(options);
         if (reason_file.empty())
-            EXPECT_TRUE(e2e::exited(r, 1));
+            EXPECT_TRUE(e2e::exited(r, 1, err));
         else
-            EXPECT_TRUE(riverside::said_reason(r, 1, reason_file, reason));
+            EXPECT_TRUE(riverside::said_reason(r, 1, reason_file, reason, err));
         EXPECT_TRUE(e2e::same_bytes(expect_text(out), r.out));
         EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
     }
@@ -56,6 +63,7 @@ protected:
 TEST_F(Failures, CommandLineRunsThatFail)
 {
     const std::string missing = "Failed to open file nosuch.txt\n";
+    const std::string searched = riverside::searched_lines(dir.path());
     const std::string name_198(198, 'n');
     // Rosters under the refused names, so that only the refusal keeps them unread.
     dir.write(name_198 + ".txt", riverside::example("riverside.txt"));
@@ -70,29 +78,33 @@ TEST_F(Failures, CommandLineRunsThatFail)
         std::vector<std::string> env;
         std::string out;
         std::string reason_file{}; // the file that could not be opened
+        std::string err{};         // what standard error says after the reason
     } cases[] = {
         {"missing roster, with the wait", {"nosuch", "1"}, waits, missing + press_enter,
-         "nosuch.txt"},
-        {"missing roster, without it", {"nosuch", "1"}, no_wait, missing, "nosuch.txt"},
+         "nosuch.txt", searched},
+        {"missing roster, without it", {"nosuch", "1"}, no_wait, missing, "nosuch.txt", searched},
         {"missing roster before a bad option", {"nosuch", "7"}, waits, missing + press_enter,
-         "nosuch.txt"},
+         "nosuch.txt", searched},
         {"missing roster in a directory", {"leagues/nosuch", "2"}, no_wait,
-         "Failed to open file leagues/nosuch.txt\n", "leagues/nosuch.txt"},
+         "Failed to open file leagues/nosuch.txt\n", "leagues/nosuch.txt",
+         riverside::searched_lines(dir.path() + "/leagues")},
         {"NAME.txt when neither NAME.txt.txt nor NAME.txt is there", {"nosuch.txt", "1"}, no_wait,
-         "Failed to open file nosuch.txt.txt\n", "nosuch.txt.txt"},
+         "Failed to open file nosuch.txt.txt\n", "nosuch.txt.txt", searched},
         {"the name alone and no input: the dialogue's refusal, no wait", {"riverside"}, waits,
-         option_menu + dialogue_illegal},
+         option_menu + dialogue_illegal, "", riverside::option_hint("")},
         {"three arguments: the option is not looked at", {"riverside", "1", "2"}, waits,
-         illegal_option + std::string(press_enter)},
-        {"option 3", {"riverside", "3"}, no_wait, illegal_option},
-        {"option 0", {"riverside", "0"}, no_wait, illegal_option},
-        {"option -1", {"riverside", "-1"}, no_wait, illegal_option},
-        {"option of letters", {"riverside", "abc"}, no_wait, illegal_option},
-        {"empty option", {"riverside", ""}, no_wait, illegal_option},
+         illegal_option + std::string(press_enter), "", riverside::option_hint(nullptr)},
+        {"option 3", {"riverside", "3"}, no_wait, illegal_option, "", riverside::option_hint("3")},
+        {"option 0", {"riverside", "0"}, no_wait, illegal_option, "", riverside::option_hint("0")},
+        {"option -1", {"riverside", "-1"}, no_wait, illegal_option, "",
+         riverside::option_hint("-1")},
+        {"option of letters", {"riverside", "abc"}, no_wait, illegal_option, "",
+         riverside::option_hint("abc")},
+        {"empty option", {"riverside", ""}, no_wait, illegal_option, "", riverside::option_hint("")},
         {"option 2^32 + 1 is held at the limit", {"riverside", "4294967297"}, no_wait,
-         illegal_option},
+         illegal_option, "", riverside::option_hint("4294967297")},
         {"option -(2^32 - 1) is held at the limit", {"riverside", "-4294967295"}, no_wait,
-         illegal_option},
+         illegal_option, "", riverside::option_hint("-4294967295")},
         {"four arguments: usage, no wait", {"riverside", "1", "x", "y"}, waits, usage},
         {"four empty arguments", {"", "", "", ""}, waits, usage},
         {"five arguments", {"riverside", "1", "2", "3", "4"}, waits, usage},
@@ -103,7 +115,7 @@ TEST_F(Failures, CommandLineRunsThatFail)
     // clang-format on
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_failure(c.args, c.env, c.out, -1, c.reason_file, "No such file or directory");
+        expect_failure(c.args, c.env, c.out, -1, c.reason_file, "No such file or directory", c.err);
     }
 }
 
@@ -207,6 +219,125 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
               expect_text("riverside\nX\n\n").size());
 }
 
+// A roster that is not there: the folder searched, and the files there that
+// the name most likely meant, never one that is not there.
+TEST_F(Failures, AMissingRosterNamesTheFilesNearIt)
+{
+    const std::string roster = riverside::example("riverside.txt");
+    const bool ignore_case = e2e::windows_program(); // Riverside.txt opens riverside.txt there
+    struct hint_case {
+        const char* what;
+        std::vector<std::string> files; // put beside league.dat for the case
+        std::string name;
+        std::vector<std::string> hints;
+        bool opens_ignoring_case = false; // where names ignore case, the name opens the file
+    } cases[] = {
+        {"another letter case",
+         {"riverside.txt"},
+         "Riverside",
+         {"did you mean riverside (riverside.txt)?"},
+         true},
+        {"one letter off",
+         {"riverside.txt"},
+         "riversid",
+         {"did you mean riverside (riverside.txt)?"}},
+        {"one letter too many", {"hawks.txt"}, "hawkss", {"did you mean hawks (hawks.txt)?"}},
+        {"a spreadsheet's file",
+         {"hawks.csv"},
+         "hawks",
+         {"hawks.csv is there; teamsheet-roster --fix -o hawks.txt hawks.csv makes hawks.txt"}},
+        {"a name with a blank, saved by a spreadsheet",
+         {"my hawks.csv"},
+         "my hawks",
+         {"my hawks.csv is there; teamsheet-roster --fix -o \"my hawks.txt\" \"my hawks.csv\" "
+          "makes my hawks.txt"}},
+        {"the extension in capitals",
+         {"hawks.TXT"},
+         "hawks",
+         {"hawks.TXT is there; rename it hawks.txt"},
+         true},
+        {"case and extension before one letter off, at most three",
+         {"hawk.txt", "hawks.csv", "hawks.tsv", "hawkz.txt", "Hawks.txt"},
+         "hawks",
+         ignore_case
+             ? std::vector<std::string>{"hawks.csv is there; teamsheet-roster --fix -o hawks.txt "
+                                        "hawks.csv makes hawks.txt",
+                                        "hawks.tsv is there; teamsheet-roster --fix -o hawks.txt "
+                                        "hawks.tsv makes hawks.txt",
+                                        "did you mean hawk (hawk.txt)?"}
+             : std::vector<std::string>{"did you mean Hawks (Hawks.txt)?",
+                                        "hawks.csv is there; teamsheet-roster --fix -o hawks.txt "
+                                        "hawks.csv makes hawks.txt",
+                                        "hawks.tsv is there; teamsheet-roster --fix -o hawks.txt "
+                                        "hawks.tsv makes hawks.txt"}},
+        {"nothing near", {"rovers.txt", "hawks.bak", "hawkssht.txt"}, "hawks", {}},
+    };
+    for (const hint_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir here;
+        here.write("league.dat", riverside::example("league.dat"));
+        for (const std::string& file : c.files)
+            here.write(file, roster);
+        if (ignore_case && c.opens_ignoring_case)
+            continue;
+        e2e::run_options options;
+        options.args = {c.name, "1"};
+        options.env = no_wait;
+        auto before = here.snapshot();
+        run_result r = here.run(options);
+        const std::string file = c.name + ".txt";
+        EXPECT_TRUE(riverside::said_reason(r, 1, file, "No such file or directory",
+                                           riverside::searched_lines(here.path(), c.hints)));
+        EXPECT_TRUE(e2e::same_bytes(expect_text("Failed to open file " + file + "\n"), r.out));
+        EXPECT_TRUE(e2e::same_files(before, here.snapshot()));
+    }
+}
+
+// A roster that is no regular file is refused at once, never read: a FIFO
+// without a writer would hold the run for ever, a device feed it without end.
+TEST_F(Failures, ARosterThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "FIFOs and links to devices are a POSIX matter";
+    struct special_case {
+        const char* what;
+        std::function<void(const std::string&)> make; // the roster's path
+        const char* kind;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "a FIFO"},
+        {"a link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "a device"},
+        {"a link to /dev/null",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "a device"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "a folder"},
+    };
+    for (const special_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir here;
+        c.make(here.path() + "/c.txt");
+        here.write("csht.txt", "an earlier sheet\n");
+        const std::string refused = "Failed to open file c.txt\n";
+        const std::string reason = std::string(c.kind) + ", not a regular file";
+        for (bool dialogue : {false, true}) {
+            e2e::run_options options;
+            options.args = dialogue ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"c", "1"};
+            options.input = dialogue ? "c\n1\n" : "";
+            options.env = no_wait;
+            options.timeout_ms = 5000;
+            run_result r = here.run(options);
+            EXPECT_TRUE(riverside::said_reason(r, 1, "c.txt", reason));
+            std::string prompts = dialogue ? name_prompt + option_menu : "";
+            EXPECT_TRUE(e2e::same_bytes(expect_text(prompts + refused), r.out));
+            EXPECT_EQ(here.read("csht.txt"), "an earlier sheet\n");
+        }
+    }
+}
+
 TEST_F(Failures, SheetThatCannotBeCreated)
 {
     dir.remove("riversidesht.txt");
@@ -233,12 +364,11 @@ TEST_F(Failures, RosterThatCannotBeRead)
 {
     dir.remove("riverside.txt");
     dir.make_dir("riverside.txt");
-    // On Windows a directory cannot even be opened as a file.
-    const std::string failed = e2e::windows_program() ? "Failed to open file riverside.txt\n"
-                                                      : "Failed to read file riverside.txt\n";
+    const std::string failed = "Failed to open file riverside.txt\n";
     const std::string roster = "riverside.txt";
-    expect_failure({"riverside", "1"}, waits, failed + press_enter, -1, roster, "Is a directory");
-    expect_failure({"riverside", "7"}, no_wait, failed, -1, roster, "Is a directory");
+    const std::string why = "a folder, not a regular file";
+    expect_failure({"riverside", "1"}, waits, failed + press_enter, -1, roster, why);
+    expect_failure({"riverside", "7"}, no_wait, failed, -1, roster, why);
 }
 
 } // namespace

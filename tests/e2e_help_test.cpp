@@ -109,15 +109,20 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
         SCOPED_TRACE(c.args[0] + " with " + std::to_string(c.args.size() - 1) + " more");
         run_result r = run(c.args);
         int code = c.out.find("created") == std::string::npos ? 1 : 0;
+        // Three arguments leave the option out; the dialogue's input gives none.
+        const std::string hint = code == 0            ? ""
+                                 : c.args.size() == 3 ? riverside::option_hint(nullptr)
+                                                      : riverside::option_hint("");
         if (c.missing_file.empty())
-            EXPECT_TRUE(e2e::exited(r, code));
+            EXPECT_TRUE(e2e::exited(r, code, hint));
         else
-            EXPECT_TRUE(riverside::said_reason(r, code, c.missing_file, missing));
+            EXPECT_TRUE(riverside::said_reason(r, code, c.missing_file, missing,
+                                               riverside::searched_lines(dir.path())));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
     }
     if (!e2e::windows_program()) { // /? asks for help on Windows alone
         run_result r = run({"/?"});
-        EXPECT_TRUE(e2e::exited(r, 1));
+        EXPECT_TRUE(e2e::exited(r, 1, riverside::option_hint("")));
         EXPECT_TRUE(e2e::same_bytes(expect_text(asked), r.out));
     }
     const std::string first_line = expect_text("--help\n");

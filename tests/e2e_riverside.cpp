@@ -1,4 +1,5 @@
 // The standard error that the end-to-end cases expect of teamsheet.
+#include <algorithm>
 #include <sstream>
 
 #include "e2e_riverside.h"
@@ -72,19 +73,48 @@ std::string empty_slot_warning(const std::string& sheet, const std::string& rost
 }
 
 ::testing::AssertionResult said_reason(const e2e::run_result& result, int code,
-                                       const std::string& file, const std::string& reason)
+                                       const std::string& file, const std::string& reason,
+                                       const std::string& after)
 {
     std::string expected = "teamsheet: " + file + ": " + reason + "\n";
     if (e2e::windows_program()) {
-        std::string plain = result.err;
-        if (plain.size() >= 2 && plain.compare(plain.size() - 2, 2, "\r\n") == 0)
-            plain.erase(plain.size() - 2, 1);
+        std::string first = result.err.substr(0, result.err.find('\n') + 1);
+        if (first.size() >= 2 && first.compare(first.size() - 2, 2, "\r\n") == 0)
+            first.erase(first.size() - 2, 1);
         std::string prefix = "teamsheet: " + file + ": ";
-        if (plain.compare(0, prefix.size(), prefix) == 0 && plain.size() > prefix.size() + 1 &&
-            plain.find('\n') == plain.size() - 1)
-            expected = plain;
+        if (first.compare(0, prefix.size(), prefix) == 0 && first.size() > prefix.size() + 1 &&
+            first.find('\n') == first.size() - 1)
+            expected = first;
     }
-    return e2e::exited(result, code, expected);
+    return e2e::exited(result, code, expected + after);
+}
+
+std::string option_hint(const char* given)
+{
+    std::string choice =
+        "teamsheet: the option is 1 (4-4-2 with a random tactic) or 2 (a random formation and "
+        "tactic)";
+    if (given == nullptr)
+        return choice + ", given alone after the roster name\n";
+    if (given[0] == '\0')
+        return choice + "; none was given\n";
+    std::string shown = given;
+    if (shown.size() > 40) // the run shows 40 characters of an option
+        shown = shown.substr(0, 40) + "...";
+    return choice + ", not '" + shown + "'\n";
+}
+
+std::string searched_lines(const std::string& folder, const std::vector<std::string>& hints)
+{
+    std::string shown = folder;
+    if (e2e::windows_program()) { // Wine's drive Z: is the root of the file system
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        shown = "Z:" + shown;
+    }
+    std::string lines = "teamsheet: the folder searched is " + shown + "\n";
+    for (const std::string& hint : hints)
+        lines += "teamsheet: " + hint + "\n";
+    return lines;
 }
 
 } // namespace riverside

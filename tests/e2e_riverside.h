@@ -226,10 +226,22 @@ inline std::string nobody_line(const std::string& roster_file)
                                           const std::string& reason = "");
 
 // What follows the run's own line when a file could not be opened, read or
-// written: the file's name and the system's reason. The Windows runtime
-// words its reasons its own way, so there only the form is compared.
+// written: the file's name and the system's reason, then `after` (lines
+// with their "\n"). The Windows runtime words its reasons its own way, so
+// there only the form of the first line is compared.
 ::testing::AssertionResult said_reason(const e2e::run_result& result, int code,
-                                       const std::string& file, const std::string& reason);
+                                       const std::string& file, const std::string& reason,
+                                       const std::string& after = "");
+
+// The line on standard error after the run's own for an option other than 1
+// or 2: what was given, "" when nothing was, nullptr when more than one
+// argument followed the roster name.
+std::string option_hint(const char* given);
+
+// What follows the reason of a roster that is not there: the folder searched,
+// `folder` (a scratch folder) in full as the program's system names it, and
+// then each of `hints` as a line of the run.
+std::string searched_lines(const std::string& folder, const std::vector<std::string>& hints = {});
 
 // Every case starts in a directory holding the example roster and league.dat.
 class Riverside : public ::testing::Test {

@@ -1,6 +1,7 @@
 // End-to-end cases of what a run takes besides the two arguments: --seed in
 // place of the clock, a roster name given with its .txt, a roster name alone
 // (a roster dropped onto the program), and the league scripts of examples/.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,7 +146,6 @@ TEST_F(Riverside, RosterNameGivenWithItsTxt)
 TEST_F(Riverside, NameAloneAsksForTheOption)
 {
     const std::string path = dir.path() + "/riverside.txt"; // as a dropped file comes
-    const std::string path_name = dir.path() + "/riverside";
     const std::string press_enter = "\nPress Enter.";
     struct alone_case {
         const char* what;
@@ -154,16 +154,20 @@ TEST_F(Riverside, NameAloneAsksForTheOption)
         std::string out;
         int code;
         std::string sheet_name; // the roster name of the sheet written; empty: none
+        std::string err{};      // standard error after a refused option
     } cases[] = {
         {"option 1", "riverside", "1\n", option_menu + created + press_enter, 0, "riverside"},
         {"option 1 without a line end", "riverside", "1", option_menu + created + press_enter, 0,
          "riverside"},
-        {"the whole path of the file", path, "1\n",
-         option_menu + path_name + "sht.txt created successfully\n" + press_enter, 0, path_name},
-        {"end of input", "riverside", "", option_menu + dialogue_illegal, 1, ""},
-        {"letters", "riverside.txt", "x\n", option_menu + dialogue_illegal, 1, ""},
+        {"the whole path of the file", path, "1\n", option_menu + created + press_enter, 0,
+         "riverside"},
+        {"end of input", "riverside", "", option_menu + dialogue_illegal, 1, "",
+         riverside::option_hint("")},
+        {"letters", "riverside.txt", "x\n", option_menu + dialogue_illegal, 1, "",
+         riverside::option_hint("x")},
         {"option 3, after the roster is read", "riverside", "3\n",
-         option_menu + "\nERROR!!\nIllegal input!" + press_enter, 1, ""},
+         option_menu + "\nERROR!!\nIllegal input!" + press_enter, 1, "",
+         riverside::option_hint("3")},
         {"a missing roster after the option", "nosuch", "1\n",
          option_menu + "Failed to open file nosuch.txt\n" + press_enter, 1, ""},
     };
@@ -173,10 +177,10 @@ TEST_F(Riverside, NameAloneAsksForTheOption)
         auto expected_files = dir.snapshot();
         run_result r = run({"--seed", "1", c.name}, {}, c.input);
         if (c.name == "nosuch")
-            EXPECT_TRUE(
-                riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory"));
+            EXPECT_TRUE(riverside::said_reason(r, c.code, "nosuch.txt", "No such file or directory",
+                                               riverside::searched_lines(dir.path())));
         else
-            EXPECT_TRUE(e2e::exited(r, c.code));
+            EXPECT_TRUE(e2e::exited(r, c.code, c.err));
         EXPECT_TRUE(e2e::same_bytes(expect_text(c.out), r.out));
         if (!c.sheet_name.empty()) {
             std::string sheet = dir.read("riversidesht.txt");
@@ -186,6 +190,37 @@ TEST_F(Riverside, NameAloneAsksForTheOption)
             expected_files["riversidesht.txt"] = sheet;
         }
         EXPECT_TRUE(e2e::same_files(expected_files, dir.snapshot()));
+    }
+}
+
+// A roster given alone, as a drop gives its whole path, runs in its own
+// folder: league.dat there is read, and the sheet names the roster alone. Two
+// arguments keep the working folder's league.dat and the name as given.
+TEST_F(Riverside, ARosterGivenAloneRunsInItsOwnFolder)
+{
+    dir.make_dir("My League");
+    dir.write("My League/riverside.txt", riverside::example("riverside.txt"));
+    dir.write("My League/league.dat", "Fit_ZELL = 96\n");
+    std::string path = dir.path() + "/My League/riverside";
+    if (e2e::windows_program()) { // as Explorer passes a dropped file
+        std::replace(path.begin(), path.end(), '/', '\\');
+        path = "Z:" + path;
+    }
+    for (const std::string& name : {path + ".txt", path}) {
+        SCOPED_TRACE(name);
+        dir.remove("My League/riversidesht.txt");
+        auto before = dir.snapshot();
+        run_result r = run({"--seed", "1", name}, {"Prompt_To_Finish=0"}, "1\n");
+        EXPECT_TRUE(e2e::exited(
+            r, 0, riverside::empty_slot_warning(riverside::ford_only_sheet, "riverside")));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(option_menu + created), r.out));
+        std::string sheet = dir.read("My League/riversidesht.txt");
+        EXPECT_TRUE(e2e::same_bytes(
+            expect_text(riverside::with_roster_name(riverside::ford_only_sheet, "riverside")
+                            .replace(10, 1, "L")),
+            sheet));
+        before["My League/riversidesht.txt"] = sheet;
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
     }
 }
 

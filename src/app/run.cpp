@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "check/check.h"
 #include "league/league.h"
@@ -34,6 +36,9 @@ constexpr char name_too_long[] = "Error: the roster name is longer than 197 char
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
 constexpr char bad_seed[] = "--seed needs a whole number from 0 to 4294967295";
 constexpr char highest_seed[] = "4294967295";
+constexpr int64_t shown_option_chars = 40; // of an option refused, the rest is "..."
+constexpr char option_choice[] =
+    "the option is 1 (4-4-2 with a random tactic) or 2 (a random formation and tactic)";
 
 constexpr char help_text[] =
     "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n"
@@ -146,13 +151,31 @@ void read_option_line()
     buf[length] = '\0';
 }
 
+// After the run's own line for an option other than 1 or 2, standard error
+// says which are wanted and what was given.
+[[noreturn]] void fail_with_option_choice(const char* message, const char* given)
+{
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    if (given != nullptr && given[0] == '\0')
+        std::fprintf(stderr, "teamsheet: %s; none was given\n", option_choice);
+    else if (given != nullptr)
+        std::fprintf(
+            stderr, "teamsheet: %s, not %s\n", option_choice,
+            quoted_text(given, static_cast<int64_t>(std::strlen(given)), shown_option_chars)
+                .c_str());
+    else
+        std::fprintf(stderr, "teamsheet: %s, given alone after the roster name\n", option_choice);
+    finish_run(1);
+}
+
 // The dialogue's menu and option line; an option of 0 ends the run at once.
 int32_t ask_for_option()
 {
     read_option_line();
     int32_t option = to_int32(buf);
     if (option == 0)
-        fail(dialogue_illegal);
+        fail_with_option_choice(dialogue_illegal, buf);
     return option;
 }
 
@@ -194,26 +217,113 @@ int take_seed(const char* text, uint32_t* seed)
     return 1;
 }
 
-// Opens the roster file of rostername. A name given with its ".txt", whose
-// file is there while NAME.txt.txt is not, is taken without it, so the
-// sheet's name and first line come out as for the name without ".txt".
+// What a file that is no regular file is, for the reason of a refusal.
+const char* kind_of_file(const char* name)
+{
+    std::error_code error;
+    switch (std::filesystem::status(name, error).type()) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: return "a device";
+    default: return "no regular file";
+    }
+}
+
+// The folder a roster name without a folder part is looked for in, in full,
+// and the files there that the user most likely meant, on standard error
+// after the run's own line.
+void say_where_searched(const char* file_name)
+{
+    const std::size_t folder_length = folder_part_length(file_name);
+    const std::string folder(file_name, folder_length);
+    std::error_code error;
+    std::filesystem::path searched = std::filesystem::current_path(error);
+    if (!error && !folder.empty())
+        searched /= std::filesystem::path(folder);
+    std::string shown = searched.lexically_normal().string();
+    while (shown.size() > 1 && folder_part_length(shown.c_str()) == shown.size() &&
+           shown[shown.size() - 2] != ':') // a separator at the end, but a drive's root
+        shown.pop_back();
+    if (!error)
+        std::fprintf(stderr, "teamsheet: the folder searched is %s\n",
+                     shown_name(shown.c_str()).c_str());
+    std::vector<std::string> files;
+    if (!list_regular_files(folder.empty() ? "." : folder.c_str(), &files))
+        return;
+    for (const std::string& hint : missing_roster_hints(file_name + folder_length, folder, files))
+        std::fprintf(stderr, "teamsheet: %s\n", hint.c_str());
+}
+
+// The run's line for a roster that cannot be opened, and on standard error
+// why: what it is when it is no regular file, else the system's reason and,
+// when it is not there, the folder searched and what was likely meant.
+[[noreturn]] void fail_to_open(bool not_regular, int error_number)
+{
+    std::printf(open_failed, filename);
+    std::fflush(stdout);
+    if (not_regular) {
+        std::fprintf(stderr, "teamsheet: %s: %s, not a regular file\n",
+                     shown_name(filename).c_str(), kind_of_file(filename));
+    } else {
+        say_reason(filename, error_number);
+        if (error_number == ENOENT)
+            say_where_searched(filename);
+    }
+    finish_run(1);
+}
+
+// Opens the roster file of rostername, and only when it is a regular file:
+// a FIFO would hold the run for ever and a device feed it without end. A
+// name given with its ".txt", whose file is there while NAME.txt.txt is not,
+// is taken without it, so the sheet's name and first line come out as for
+// the name without ".txt".
 std::FILE* open_roster()
 {
-    std::FILE* file = std::fopen(filename, "r");
+    bool not_regular = false;
+    std::FILE* file = open_regular_file(filename, &not_regular);
+    if (not_regular)
+        fail_to_open(true, 0);
     if (file != nullptr)
         return file;
     int open_error = errno;
     std::size_t length = std::strlen(rostername);
     constexpr std::size_t extension = sizeof ".txt" - 1;
     if (length > extension && std::strcmp(rostername + length - extension, ".txt") == 0) {
-        file = std::fopen(rostername, "r");
-        if (file != nullptr) {
+        file = open_regular_file(rostername, &not_regular);
+        if (file != nullptr || not_regular) {
             rostername[length - extension] = '\0';
             std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+            if (not_regular)
+                fail_to_open(true, 0);
             return file;
         }
     }
-    fail_with_file(open_failed, filename, open_error);
+    fail_to_open(false, open_error);
+}
+
+// A roster given alone, as a drop onto the program gives its whole path,
+// runs as if started in the roster's folder: league.dat beside it is the one
+// read, and the sheet's first line is the roster's own name.
+void enter_roster_folder()
+{
+    const std::size_t folder_length = folder_part_length(rostername);
+    if (folder_length == 0)
+        return;
+    const std::string folder(rostername, folder_length);
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::path(folder), error);
+    if (error) {
+        std::printf(open_failed, filename);
+        std::fflush(stdout);
+        std::fprintf(stderr, "teamsheet: %s: %s\n", shown_name(folder.c_str()).c_str(),
+                     error.message().c_str());
+        finish_run(1);
+    }
+    std::memmove(rostername, rostername + folder_length,
+                 std::strlen(rostername + folder_length) + 1);
+    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
 }
 
 // A name for the suggested command line, in double quotes when it holds a
@@ -434,21 +544,27 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     if (args >= 4)
         fail(usage);
 
-    int32_t option = 0; // 0 stands for an absent option, which is illegal too
+    const bool name_alone = args == 1;
+    int32_t option = 0;            // 0 stands for an absent option, which is illegal too
+    const char* option_text = buf; // the dialogue's line, or the argument
     if (args == 0) {
         option = run_dialogue();
     } else {
         take_name(arg[0]);
         if (args == 1)
             option = ask_for_option_alone();
-        if (args == 2)
+        if (args == 2) {
             option = to_int32(arg[1]);
+            option_text = arg[1];
+        }
     }
     std::snprintf(filename, sizeof filename, "%s.txt", rostername);
 
     // Read before league.dat is loaded: only the real environment sets it.
     prompt_to_finish = read_run_setting(setting_id::prompt);
 
+    if (name_alone)
+        enter_roster_folder();
     roster_file = open_roster();
     char roster_file_name[filename_size];
     copy_text(roster_file_name, sizeof roster_file_name, filename);
@@ -467,7 +583,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 
     random_seed(line.seeded ? line.seed : read_clock());
     if (option != 1 && option != 2)
-        fail(option_illegal);
+        fail_with_option_choice(option_illegal, args == 3 ? nullptr : option_text);
     check_choice(option, line.choice);
 
     pick_team(option, line.choice, num_players, fit_min);

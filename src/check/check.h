@@ -219,6 +219,20 @@ void check_league_file(const league_notes& notes, finding_list* findings);
 // it". Leaves the stream at its start.
 std::string why_nobody_was_picked(std::FILE* roster, const char* file_name, const char* rostername);
 
+// Most hints given for a roster that is not there.
+constexpr std::size_t max_roster_hints = 3;
+
+// What the user most likely meant when the roster file `wanted` (a name
+// without folder, such as "Riverside.txt") is not there: for each of
+// `files`, the regular files of the folder searched, whose name differs in
+// letter case or by one character, or which is the same name with another
+// extension, one line without the program's name: those of letter case or
+// extension first, then those one character away, each in byte order of the
+// file names, at most max_roster_hints in all. `folder` is put in front of each
+// name shown ("" or a folder part ending in its separator).
+std::vector<std::string> missing_roster_hints(const std::string& wanted, const std::string& folder,
+                                              std::vector<std::string> files);
+
 // Appends a note when the roster `rostername` lies in another folder that
 // holds a league.dat of its own, which a run in the working directory does
 // not read: which file the run takes.

@@ -344,8 +344,10 @@ void check_league_beside(const char* rostername, finding_list* findings)
         return;
     add(findings, finding_kind::league_beside, 0,
         quoted(beside) +
-            " beside the roster is not read: a run takes league.dat of the "
-            "working directory" +
+            " beside the roster is not read: a run with the roster and an option takes "
+            "league.dat of the working directory" +
             (none_here ? std::string(", where there is none") : std::string()) +
-            ", and so does this check; run in " + quoted(folder_name) + " to take that one");
+            ", and so does this check; a run with the roster alone (as a drop onto the program "
+            "gives it) takes that one, and so does a run or a check in " +
+            quoted(folder_name));
 }
