@@ -259,17 +259,12 @@ TEST_F(Failures, AMissingRosterNamesTheFilesNearIt)
         {"case and extension before one letter off, at most three",
          {"hawk.txt", "hawks.csv", "hawks.tsv", "hawkz.txt", "Hawks.txt"},
          "hawks",
-         ignore_case
-             ? std::vector<std::string>{"hawks.csv is there; teamsheet-roster --fix -o hawks.txt "
-                                        "hawks.csv makes hawks.txt",
-                                        "hawks.tsv is there; teamsheet-roster --fix -o hawks.txt "
-                                        "hawks.tsv makes hawks.txt",
-                                        "did you mean hawk (hawk.txt)?"}
-             : std::vector<std::string>{"did you mean Hawks (Hawks.txt)?",
-                                        "hawks.csv is there; teamsheet-roster --fix -o hawks.txt "
-                                        "hawks.csv makes hawks.txt",
-                                        "hawks.tsv is there; teamsheet-roster --fix -o hawks.txt "
-                                        "hawks.tsv makes hawks.txt"}},
+         std::vector<std::string>{"did you mean Hawks (Hawks.txt)?",
+                                  "hawks.csv is there; teamsheet-roster --fix -o hawks.txt "
+                                  "hawks.csv makes hawks.txt",
+                                  "hawks.tsv is there; teamsheet-roster --fix -o hawks.txt "
+                                  "hawks.tsv makes hawks.txt"},
+         true},
         {"nothing near", {"rovers.txt", "hawks.bak", "hawkssht.txt"}, "hawks", {}},
     };
     for (const hint_case& c : cases) {

@@ -268,7 +268,8 @@ void say_where_searched(const char* file_name)
                      shown_name(filename).c_str(), kind_of_file(filename));
     } else {
         say_reason(filename, error_number);
-        if (error_number == ENOENT)
+        // Windows says EINVAL of a name that no file there can have.
+        if (error_number == ENOENT || error_number == EINVAL)
             say_where_searched(filename);
     }
     finish_run(1);
