@@ -3,7 +3,7 @@
 // one line missing, one too many or two in each other's place, whichever
 // leaves the fewest findings, hands each line to the check of what the
 // layout holds there, and caps what the lines after the orders may report.
-#include "check/check.h"
+#include "check/sheet_check.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The position codes of the slot lines against the selection's plan: the
 // eleven's codes must keep one formation open, slot by slot, and the bench
 // has the codes that every formation plans for it.
-#include "check/check.h"
+#include "check/sheet_check.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // name, and the penalty taker; the orders have a file of their own. A name
 // is judged by every player of the roster who has it, and one that is no
 // player's is held to those it is close to.
-#include "check/check.h"
+#include "check/sheet_check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,7 +132,7 @@ void check_tactic(sheet_state& s, const sheet_line& line)
         add_sheet_finding(s, finding_kind::tactic_e,
                           "tactic " + std::string(line.text) +
                               " is allowed only while Tactic_7 is on: " +
-                              origin("Tactic_7", s.settings->tactic_7));
+                              origin(setting_id::tactic_seven, s.settings->tactic_7));
         return;
     }
     if (line.read.length == 0) {
@@ -207,7 +207,7 @@ void check_can_play(sheet_state& s, const std::string& name, const std::vector<i
         add_sheet_finding(s, finding_kind::below_fit,
                           "player " + sheet_quoted(name) + " has Fit " +
                               std::to_string(s.facts->table[unfit].Fit) + ", below " +
-                              origin("Fit_ZELL", s.settings->fit_zell) +
+                              origin(setting_id::fit_zell, s.settings->fit_zell) +
                               shared_name(s, name, rows));
         return;
     }

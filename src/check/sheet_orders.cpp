@@ -3,7 +3,7 @@
 // league's rules judge and the check only points out. A run always lists
 // five substitutes and brings in 13, 15 or 16, whatever Bench_Size says:
 // its own orders pass under a smaller bench, with one warning a sheet.
-#include "check/check.h"
+#include "check/sheet_check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,7 +62,7 @@ bool check_player_number(sheet_state& s, const char* which, int32_t n)
                        " is no player number: numbers run from 1 to " +
                        std::to_string(s.highest_player);
     if (n > s.highest_player)
-        text += " with " + origin("Bench_Size", s.settings->bench_size);
+        text += " with " + origin(setting_id::bench_size, s.settings->bench_size);
     add_sheet_finding(s, finding_kind::not_player_number, text);
     return false;
 }
@@ -260,7 +260,7 @@ void check_short_bench(sheet_state& s)
                               : highest + 2 == num_team_slots
                                   ? "slots " + past + " and " + std::to_string(num_team_slots)
                                   : "slots " + past + " to " + std::to_string(num_team_slots);
-    std::string text = origin("Bench_Size", s.settings->bench_size) +
+    std::string text = origin(setting_id::bench_size, s.settings->bench_size) +
                        " allows player numbers up to " + std::to_string(highest) +
                        ", while the sheet lists five substitutes (slots " +
                        std::to_string(num_starters + 1) + " to " + std::to_string(num_team_slots) +

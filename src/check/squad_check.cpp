@@ -102,7 +102,7 @@ std::string why_empty(const roster_facts& facts, const check_settings& settings,
         out_through.push_back(std::to_string(counts.suspended) + " through Sus");
     if (counts.unfit > 0) {
         out_through.push_back(std::to_string(counts.unfit) + " through Fit below " +
-                              origin("Fit_ZELL", settings.fit_zell));
+                              origin(setting_id::fit_zell, settings.fit_zell));
     }
     if (counts.no_fitness > 0) {
         out_through.push_back(std::to_string(counts.no_fitness) +

@@ -31,9 +31,9 @@ std::string count_of(int64_t n, const char* thing)
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-std::string origin(const char* name, const run_setting& setting)
+std::string origin(setting_id id, const run_setting& setting)
 {
-    std::string text = std::string(name) + " " + std::to_string(setting.value);
+    std::string text = std::string(setting_of(id).name) + " " + std::to_string(setting.value);
     switch (setting.source) {
     case setting_source::league_file: return text + " from league.dat";
     case setting_source::environment: return text + " from the environment";
