@@ -687,7 +687,29 @@ TEST(RosterCheck, EmptySlotCausesAreCountedAsThePicks)
     for (int i = 1; i < 16; i++)
         nameless += "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 90 " +
                     std::string(surnames[i]) + "\n";
+    // One of sixteen suspended: the count says through what.
+    std::string one_out = with_line(
+        squad(), 3, "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 1 90\n");
+    // Goalkeeping left to one player: the bench's GK slot stays empty.
+    std::string one_keeper = std::string(header) + "----\n";
+    for (int i = 0; i < 16; i++)
+        one_keeper += std::string(surnames[i]) + " 25 eng " + (i == 0 ? "10" : "0") +
+                      " 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
     expect_reports({
+        {"one of sixteen suspended", one_out,
+         "club.txt:3: note: player 'Adams' is left out of selection: suspended (Sus 1) "
+         "[left-out]\n"
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): 15 of the 16 "
+         "players can be picked for the 16 slots (out: 1 through Sus) [empty-slots]\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: 15 of the 16 players can be picked for the 16 slots (out: 1 through Sus) "
+         "[empty-slots]\n"},
+        {"one player with St", one_keeper,
+         "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 GK): all 16 "
+         "players can be picked for the 16 slots; of those, 15 have no St for GK [empty-slots]\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
+         "3-4-3: all 16 players can be picked for the 16 slots; of those, 15 have no St for GK "
+         "[empty-slots]\n"},
         {"15 players, no Fit", no_fit,
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
          "players can be picked for the 16 slots [empty-slots]\n"
@@ -766,6 +788,12 @@ TEST(RosterCheck, ManyRowsAreBounded)
               std::string::npos);
 
     // Players out of selection: twenty notes, then one that counts the rest.
+    roster = std::string(header) + "----\n";
+    for (int i = 0; i < 21; i++)
+        roster += row(numbered(i + 1), "10");
+    EXPECT_NE(report_of(roster).find("club.txt:23: note: from this line on, 1 more player is left "
+                                     "out of selection [left-out]\n"),
+              std::string::npos);
     roster = std::string(header) + "----\n";
     for (int i = 0; i < 40; i++)
         roster += row(numbered(i + 1), "10");
@@ -891,10 +919,11 @@ TEST(ReportLine, JsonObjectsAreValidWhateverTheText)
         // The overrides are put together, so that no literal holds one.
         {"C1 and bidirectional controls", "c",
          std::string("csi \xc2\x9b override \xe2\x80") + "\xae isolate \xe2\x81" +
-             "\xa6 ls \xe2\x80\xa8",
+             "\xa6 ls \xe2\x80\xa8 pad \xc2\x80 pdi \xe2\x81\xa9",
          1,
          R"({"club":"c","file":"club.txt","line":1,"level":"note","name":"left-out",)"
-         R"("message":"csi \u009b override \u202e isolate \u2066 ls \u2028"})"},
+         R"("message":"csi \u009b override \u202e isolate \u2066 ls \u2028 pad \u0080 pdi )"
+         R"(\u2069"})"},
         {"UTF-8 kept", "M\xc3\xbcller", "\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf", 1,
          "{\"club\":\"M\xc3\xbcller\",\"file\":\"club.txt\",\"line\":1,\"level\":\"note\","
          "\"name\":\"left-out\",\"message\":\"\xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbb\xbf\"}"},

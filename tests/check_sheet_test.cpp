@@ -396,6 +396,8 @@ TEST(CheckSheet, EachRuleBrokenAloneIsFoundOnItsLine)
          "1: warning: line 1 reads 'leeds', not the roster name 'riverside' [roster-name]\n"},
         // The roster name as a run given a folder part writes it.
         {1, "league/riverside", ""},
+        {1, "riversidf",
+         "1: warning: line 1 reads 'riversidf', not the roster name 'riverside' [roster-name]\n"},
         {1, "league/",
          "1: warning: line 1 reads 'league/', not the roster name 'riverside' [roster-name]\n"},
         {1, "\xEF\xBB\xBFriverside",
@@ -670,6 +672,16 @@ TEST(CheckSheet, TwoEditedLines)
          "13: error: no player in slot 10; name one after 'FW' [empty-slot]\n"
          "14: error: no player in slot 11; name one after 'FW' [empty-slot]\n"
          "22: error: penalty taker 'Price' is not in the starting eleven (lines 4 to 14) [penalty-taker-off]\n"},
+        // A line that is not the form leaves the codes after it to be held
+        // to the formations, and a starter's name to the penalty taker.
+        {5, "XX Dale", 6, "FW Grant",
+         "5: error: position code 'XX' is unknown: slot 2 takes DF [unknown-position]\n"},
+        {5, "DF Da\tle", 6, "FW Grant",
+         "5: error: 'DF Da\\x09le' is not the form; the line holds slot 2: a position code, one "
+         "blank and a player's name [not-the-form]\n"},
+        {5, "DF  Dale", 22, "PK: Dale",
+         "5: error: 'DF  Dale' is not the form; the line holds slot 2: a position code, one "
+         "blank and a player's name [not-the-form]\n"},
         {6, "DF Cole", 7, "DF Cole",
          "6: error: player 'Cole' cannot play: injured (Inj 2) [cannot-play]\n"
          "7: error: player 'Cole' is named twice, on lines 6 and 7 [named-twice]\n"},
@@ -807,6 +819,14 @@ TEST(CheckSheet, HostileInputIsBoundedAndNeverCrashes)
     EXPECT_EQ(listed(check_text(huge)),
               "5: error: line of more than 255 characters; the line holds slot 2: a position code, "
               "one blank and a player's name [long-line]\n");
+
+    // A NUL byte on a line of its own is that line's, and the penalty
+    // taker's line is still read.
+    std::string nul_empty = edited(22, "PK: Baker", edited(3, std::string(1, '\0')));
+    EXPECT_EQ(listed(check_text(nul_empty)),
+              "3: error: NUL byte in the line; the line holds an empty line [nul-byte]\n"
+              "22: error: penalty taker 'Baker' is not in the starting eleven (lines 4 to 14) "
+              "[penalty-taker-off]\n");
 
     std::string nul = whole;
     nul[nul.find("Grant") + 2] = '\0';
