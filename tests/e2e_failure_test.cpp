@@ -217,6 +217,16 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
     EXPECT_TRUE(e2e::same_bytes(expect_text("riversidesht.txt created successfully\n"), r.out));
     EXPECT_EQ(dir.read("riversidesht.txt").find(expect_text("GK Adams\n")),
               expect_text("riverside\nX\n\n").size());
+
+    // The first seventeen players leave one forward's slot empty, said so.
+    std::size_t end = 0;
+    for (int line = 0; line < 19; line++)
+        end = roster.find('\n', end) + 1;
+    dir.write("riverside.txt", roster.substr(0, end));
+    r = dir.run(options);
+    EXPECT_TRUE(e2e::exited(r, 0,
+                            "teamsheet: warning: riversidesht.txt has 1 empty slot (FW); "
+                            "teamsheet-check riverside says why\n"));
 }
 
 // A roster that is not there: the folder searched, and the files there that
