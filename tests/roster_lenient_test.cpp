@@ -345,6 +345,42 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          {"1: the file is UTF-32 text (big-endian, with a byte-order mark); it is written as "
           "UTF-8"},
          {}},
+        // A byte-order mark alone, and one behind a NUL byte, which is no
+        // mark of the file.
+        {"a UTF-16 mark alone",
+         std::string("\xFF\xFE"),
+         "",
+         {"1: the file is UTF-16 text (little-endian, with a byte-order mark); it is written as "
+          "UTF-8"},
+         {}},
+        {"a big-endian UTF-16 mark alone",
+         std::string("\xFE\xFF"),
+         "",
+         {"1: the file is UTF-16 text (big-endian, with a byte-order mark); it is written as "
+          "UTF-8"},
+         {}},
+        {"a NUL and a mark before the header",
+         std::string("A\0\xFE\xFF", 4) + "Name St\n--\n",
+         "A\xFE\xFFName St Name Nat Age Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con\n--\n",
+         {"1: 1 NUL byte is removed",
+          "1: the header names 2 columns; a row of one value a column is read as a player, every "
+          "other column absent"},
+         {}},
+        // U+1F600 as a surrogate pair, and U+2009 for the blank after the name.
+        {"UTF-16 with a surrogate pair and a thin space",
+         utf16_le(header19 + "\n--\n", true) +
+             std::string("A\0d\0\x3D\xD8\x00\xDEm\0s\0\x09\x20", 14) +
+             utf16_le(row19.substr(1) + "\n", false),
+         header19 + "\n--\nAd\xF0\x9F\x98\x80ms" + row19 + "\n",
+         {"1: the file is UTF-16 text (little-endian, with a byte-order mark); it is written as "
+          "UTF-8",
+          "3: 1 no-break or other Unicode space is read as a blank"},
+         {}},
+        {"a UTF-8 mark and no last line end",
+         "\xEF\xBB\xBF" + header19 + "\n--\nAdams" + row19,
+         header19 + "\n--\nAdams" + row19 + "\n",
+         {"1: the UTF-8 byte-order mark is dropped"},
+         {}},
     };
     for (const note_case& c : cases) {
         SCOPED_TRACE(c.what);
