@@ -73,9 +73,23 @@ std::string quoted_text(const char* text, int64_t length, int64_t most);
 // without quotes, so that no byte of it reaches a console raw.
 std::string shown_name(const char* name);
 
+// The UTF-8 byte-order mark, which an editor may put in front of a file.
+constexpr char utf8_byte_order_mark[] = "\xEF\xBB\xBF";
+constexpr std::size_t utf8_byte_order_mark_size = sizeof utf8_byte_order_mark - 1;
+// Whether the `size` bytes at `text` begin with it.
+inline bool begins_with_byte_order_mark(const char* text, std::size_t size)
+{
+    return size >= utf8_byte_order_mark_size &&
+           std::char_traits<char>::compare(text, utf8_byte_order_mark, utf8_byte_order_mark_size) ==
+               0;
+}
+
 // Whether the code point is a space other than the blank: U+00A0, U+1680,
 // U+2000 to U+200A, U+202F, U+205F and U+3000.
 bool is_unicode_space(uint32_t code);
+
+// A to Z as a to z; every other byte as it is.
+char folded_letter(char c);
 
 // 1 when the texts are equal but for the letter case of A to Z, else 0.
 int same_ignoring_case(const char* a, const char* b);

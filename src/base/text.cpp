@@ -55,16 +55,16 @@ int utf8_character(const unsigned char* text, std::size_t left, uint32_t* code)
     return length;
 }
 
-namespace {
-
-char folded(char c)
+char folded_letter(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+namespace {
+
 bool same_letter(char a, char b, bool ignore_case)
 {
-    return ignore_case ? folded(a) == folded(b) : a == b;
+    return ignore_case ? folded_letter(a) == folded_letter(b) : a == b;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool same_letter(char a, char b, bool ignore_case)
 int same_ignoring_case(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; a++, b++) {
-        if (folded(*a) != folded(*b))
+        if (folded_letter(*a) != folded_letter(*b))
             return 0;
     }
     return *a == *b ? 1 : 0;

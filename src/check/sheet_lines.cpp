@@ -101,7 +101,7 @@ void check_roster_name(sheet_state& s, const sheet_line& line)
     if (names_the_roster(line.text, s.rostername))
         return;
     // Invisible on the console, so the finding names it.
-    if (std::strncmp(line.text, "\xEF\xBB\xBF", 3) == 0) {
+    if (begins_with_byte_order_mark(line.text, line.read.length)) {
         add_sheet_finding(s, finding_kind::byte_order_mark,
                           "line 1 begins with a UTF-8 byte-order mark, which a run never "
                           "writes; save the sheet without it");

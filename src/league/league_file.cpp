@@ -97,7 +97,7 @@ std::string variable_of(const char* key, bool abbreviations)
     std::string name = std::string(abbreviations ? abbreviation_prefix : "") + key;
     if (environment_ignores_case()) {
         for (char& c : name)
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            c = folded_letter(c);
     }
     return name;
 }

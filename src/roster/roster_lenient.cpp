@@ -452,9 +452,9 @@ std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     wide_encoding e = find_wide_encoding(b, size);
     if (e.kind == wide_kind::none) {
-        if (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        if (begins_with_byte_order_mark(bytes, size)) {
             fixed(pass, 1, "the UTF-8 byte-order mark is dropped");
-            return std::string(bytes + 3, size - 3);
+            return std::string(bytes + utf8_byte_order_mark_size, size - utf8_byte_order_mark_size);
         }
         return std::string(bytes, size);
     }
