@@ -12,7 +12,12 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -146,6 +151,134 @@ TEST(TempFile, AFailedPublishRemovesTheTemporaryFile)
     EXPECT_FALSE(published(file, temp_name, "folder.txt"));
     EXPECT_EQ(dir.listing(), "folder.txt\n");
     EXPECT_EQ(unit::read_file("folder.txt/inside.txt"), "inside\n");
+}
+
+// The system's own calls, put back when a test's case ends.
+class calls_of {
+public:
+    explicit calls_of(const file_calls& calls) : previous_(file_property_calls)
+    {
+        file_property_calls = calls;
+    }
+    ~calls_of() { file_property_calls = previous_; }
+    calls_of(const calls_of&) = delete;
+    calls_of& operator=(const calls_of&) = delete;
+
+private:
+    file_calls previous_;
+};
+
+int refuse_owner(int, unsigned, unsigned)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int refuse_mode(int, unsigned)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int refuse_attribute(int, const char*, const void*, std::size_t)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+// What the new file cannot take of the old one refuses the publish: the
+// old file stays, the temporary one goes, and the report names what and
+// why. Kept anyway, the file is published and the report still names it.
+TEST(TempFile, WhatCannotBeKeptRefusesThePublish)
+{
+    unit::scratch_dir dir;
+    const bool root = geteuid() == 0;
+    unit::write_file("club.txt", "old\n");
+    ASSERT_EQ(chmod("club.txt", 0640), 0);
+    const bool attributes = setxattr("club.txt", "user.origin", "sheet", 5, 0) == 0;
+    const bool given_away = root && chown("club.txt", 65534, 65534) == 0;
+    struct fault_case {
+        const char* what;
+        bool possible;
+        file_calls calls;
+        const char* unkept;
+        int error;
+    } cases[] = {
+        {"a failed fchown",
+         given_away,
+         {refuse_owner, file_property_calls.change_mode, file_property_calls.set_attribute,
+          file_property_calls.remove_attribute},
+         "its owner (user 65534), its group (group 65534)",
+         EPERM},
+        {"a failed fchmod",
+         true,
+         {file_property_calls.change_owner, refuse_mode, file_property_calls.set_attribute,
+          file_property_calls.remove_attribute},
+         "its permissions (0640)",
+         EPERM},
+        {"a failed fsetxattr",
+         attributes,
+         {file_property_calls.change_owner, file_property_calls.change_mode, refuse_attribute,
+          file_property_calls.remove_attribute},
+         "its attribute user.origin",
+         ENOTSUP},
+    };
+    for (const fault_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.possible) {
+            std::printf("skipped: this system does not let the test make the case of %s\n", c.what);
+            continue;
+        }
+        calls_of faulty(c.calls);
+        for (const bool anyway : {false, true}) {
+            char temp_name[temp_name_size];
+            std::FILE* file = create_temp_beside("club.txt", temp_name, sizeof temp_name);
+            ASSERT_NE(file, nullptr);
+            std::fputs("new\n", file);
+            replace_report report;
+            EXPECT_EQ(publish_temp_file(file, temp_name, "club.txt", anyway, &report), anyway);
+            EXPECT_EQ(report.properties_unkept, !anyway);
+            if (anyway) {
+                EXPECT_EQ(report.unkept, c.unkept);
+                EXPECT_EQ(unit::read_file("club.txt"), "new\n");
+            } else {
+                EXPECT_EQ(replace_failure_text(report),
+                          std::string("the new file could not keep ") + c.unkept + ": " +
+                              std::strerror(c.error));
+                EXPECT_EQ(unit::read_file("club.txt"), "old\n");
+            }
+            EXPECT_EQ(dir.listing(), "club.txt\n");
+            unit::write_file("club.txt", "old\n");
+        }
+    }
+}
+
+// Ctrl-C, a kill or a closed terminal while a file is being written: the
+// temporary file goes, and the process ends by the signal all the same.
+TEST(TempFile, RemovedWhenASignalEndsTheProcess)
+{
+    unit::scratch_dir dir;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            char temp_name[temp_name_size];
+            std::FILE* file = create_temp_beside("club.txt", temp_name, sizeof temp_name);
+            if (file == nullptr)
+                _exit(3);
+            std::fputs("half a roster", file);
+            std::fflush(file);
+            raise(signal_number);
+            _exit(4); // the signal did not end the process
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(dir.listing(), "");
+    }
 }
 
 } // namespace

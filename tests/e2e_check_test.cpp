@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <functional>
@@ -1204,6 +1205,22 @@ TEST_F(Check, AllChecksEveryRosterOfAFolderInNameOrder)
     r = check({"--all", "empty"});
     EXPECT_TRUE(ended(r, 2, "teamsheet-check: no roster in empty\n"));
     EXPECT_EQ(r.out, "");
+
+    // A link to no file is no roster; a name too long for a run is named.
+    dir.make_dir("odd");
+    dir.write("odd/riverside.txt", riverside::example("riverside.txt"));
+    if (!e2e::windows_program())
+        std::filesystem::create_symlink("gone.txt", dir.path() + "/odd/dangling.txt");
+    const std::string long_name = "odd/" + std::string(198, 'n') + ".txt";
+    dir.write(long_name, riverside::example("riverside.txt"));
+    by_name = check({"odd/riverside"});
+    r = check({"--all", "odd"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_TRUE(e2e::same_bytes(expect_text("teamsheet-check: " + long_name +
+                                            ": the roster name is longer than 197 characters\n") +
+                                    by_name.err,
+                                r.err));
+    EXPECT_TRUE(e2e::same_bytes(by_name.out, r.out));
 }
 
 // Windows hands a program its wildcards to expand, and the programs do, as

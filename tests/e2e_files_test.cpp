@@ -245,6 +245,65 @@ TEST(RosterFileKept, OwnerGroupAndModeAreKept)
     EXPECT_TRUE(e2e::same_files({{"club.txt", tidied_roster}}, dir.snapshot()));
 }
 
+// Root runs a command as the user nobody here: nobody may replace a file
+// of root's in a folder nobody may write, but cannot keep its owner, and
+// may not create a file in a folder of root's.
+TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "owners are a POSIX matter";
+    if (geteuid() != 0 || !succeeds("command -v setpriv"))
+        GTEST_SKIP() << "only root runs a command as another user, with setpriv";
+    struct user_case {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+        std::string out_txt; // out.txt after the command
+    } cases[] = {
+        {"another user's file",
+         {"-o", "out.txt", "club"},
+         1,
+         "teamsheet-roster: out.txt is left as it is: the new file could not keep its owner "
+         "(user 0), its group (group 0): Operation not permitted; --force writes anyway\n",
+         "root's file\n"},
+        {"another user's file with --force",
+         {"--force", "-o", "out.txt", "club"},
+         0,
+         "teamsheet-roster: warning: out.txt is written without its owner (user 0), its group "
+         "(group 0)\n",
+         tidied_roster},
+        {"a folder the user may not write",
+         {"-o", "locked/new.txt", "club"},
+         1,
+         "teamsheet-roster: cannot write locked/new.txt: its folder locked/ takes no new file: "
+         "Permission denied\n",
+         "root's file\n"},
+    };
+    for (const user_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        // The scratch folder's own parent is root's alone; nobody must reach
+        // the folder, and write in it.
+        ASSERT_EQ(chmod(fs::path(dir.path()).parent_path().c_str(), 0711), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+        dir.write("club.txt", edited_roster);
+        dir.write("out.txt", "root's file\n");
+        dir.make_dir("locked");
+        e2e::run_options options;
+        options.executable = "setpriv";
+        options.args = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                        e2e::program_path("teamsheet-roster")};
+        options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+        options.env = {"Prompt_To_Finish=0"};
+        options.timeout_ms = within_a_second;
+        const run_result r = dir.run(options);
+        EXPECT_TRUE(ended(r, c.code, c.err));
+        EXPECT_TRUE(e2e::same_bytes(c.out_txt, dir.read("out.txt")));
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"club.txt", "locked/", "out.txt"}));
+    }
+}
+
 // getfacl and getfattr, from the acl and attr packages, show what the
 // file carries before and after; setfacl and setfattr give it.
 TEST(RosterFileKept, AclAndExtendedAttributesAreKept)

@@ -321,8 +321,15 @@ std::vector<std::string> scratch_dir::list() const
 std::map<std::string, std::string> scratch_dir::snapshot() const
 {
     std::map<std::string, std::string> files;
-    for (const std::string& name : list())
-        files[name] = name.back() == '/' ? std::string() : read(name);
+    for (const std::string& name : list()) {
+        // A link that ends at no file stands as where it points.
+        std::error_code error;
+        const fs::path path = work_ + "/" + name;
+        if (fs::is_symlink(fs::symlink_status(path, error)) && !fs::exists(path, error))
+            files[name] = "a link to " + fs::read_symlink(path, error).string();
+        else
+            files[name] = name.back() == '/' ? std::string() : read(name);
+    }
     return files;
 }
 

@@ -129,15 +129,25 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
     EXPECT_EQ(dir.read("--helpsht.txt").substr(0, first_line.size()), first_line);
 }
 
+// /dev/full takes no byte and loses nothing: a write error on standard
+// output, of an answer or of a run's report, ends with 1. The run's sheet
+// is written all the same.
 TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
 {
-    for (const char* argument : {"--help", "-h", "--version"}) {
-        SCOPED_TRACE(argument);
+    const std::vector<std::vector<std::string>> runs = {
+        {"--help"}, {"-h"}, {"--version"}, {"riverside", "1"}};
+    run_result last;
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[0]);
         e2e::run_options options;
-        options.args = {argument};
+        options.args = args;
+        options.env = {"Prompt_To_Finish=0"};
         options.stdout_file = "/dev/full";
-        EXPECT_TRUE(e2e::exited(dir.run(options), 1));
+        last = dir.run(options);
+        EXPECT_TRUE(e2e::exited(last, 1));
     }
+    EXPECT_TRUE(
+        riverside::drawn_sheet(riverside::fitness_sheet, dir.read("riversidesht.txt"), last));
 }
 
 } // namespace

@@ -211,7 +211,11 @@ int check_club(const char* name, const check_settings& settings)
     if (!take_roster_name(name, rostername) ||
         !fits(std::snprintf(roster_name, sizeof roster_name, "%s.txt", rostername)) ||
         !fits(std::snprintf(sheet_name, sizeof sheet_name, "%ssht.txt", rostername))) {
-        say("the roster name is longer than 197 characters");
+        // A name from the folder's listing is the user's to find: it is shown.
+        if (the_options.all)
+            say((shown_name(name) + ": the roster name is longer than 197 characters").c_str());
+        else
+            say("the roster name is longer than 197 characters");
         return status_unchecked;
     }
 

@@ -373,5 +373,6 @@ int list_regular_files(const char* folder, std::vector<std::string>* names);
 // Seconds since 1970-01-01 00:00 UTC, reduced to their low 32 bits.
 uint32_t clock_seconds();
 
-// Ends the run with `code` after the optional Press Enter wait.
+// Ends the run with `code` after the optional Press Enter wait, or with 1
+// when standard output could not be written whole.
 [[noreturn]] void finish_run(int32_t code);

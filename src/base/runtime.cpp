@@ -162,6 +162,8 @@ void finish_run(int32_t code)
 {
     if (prompt_to_finish != 0)
         wait_for_enter();
-    std::fflush(stdout);
-    std::exit(code);
+    // What did not reach standard output whole makes a failed run, as a
+    // script that reads it must learn.
+    const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    std::exit(written ? code : 1);
 }
