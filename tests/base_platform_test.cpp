@@ -168,19 +168,19 @@ private:
     file_calls previous_;
 };
 
-int refuse_owner(int, unsigned, unsigned)
+int refuse_owner(int /*fd*/, unsigned /*owner*/, unsigned /*group*/)
 {
     errno = EPERM;
     return -1;
 }
 
-int refuse_mode(int, unsigned)
+int refuse_mode(int /*fd*/, unsigned /*mode*/)
 {
     errno = EPERM;
     return -1;
 }
 
-int refuse_attribute(int, const char*, const void*, std::size_t)
+int refuse_attribute(int /*fd*/, const char* /*name*/, const void* /*value*/, std::size_t /*size*/)
 {
     errno = ENOTSUP;
     return -1;
