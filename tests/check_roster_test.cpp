@@ -389,6 +389,20 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
               "1 in 3-4-3: all 15 players can be picked for the 16 slots [empty-slots]\n");
 }
 
+// --formation asks of that formation alone, as the run plays no other.
+TEST(RosterCheck, AChosenFormationIsTheOneTrial)
+{
+    std::string short_row = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0\n";
+    check_settings chosen = defaults;
+    chosen.formation = 4;
+    EXPECT_EQ(report_of(with_line(squad(), 3, short_row), chosen),
+              "drops: club.txt:3: warning: the line beginning 'Adams' has 18 words, so it is not "
+              "read as a player; a player row needs 19 or more [short-row]\n"
+              "club.txt: error: --formation 4-3-3 leaves 1 of the 16 slots empty (1 FW): all 15 "
+              "players can be picked for the 16 slots [empty-slots]\n");
+    EXPECT_EQ(report_of(squad(), chosen), "");
+}
+
 TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
 {
     std::string roster = squad();

@@ -39,11 +39,18 @@ const std::string help =
             "  -q, --quiet            only the findings that count as errors, no summary\n"
             "  --strict               warnings count as errors for the exit status\n"
             "  --format=text|json     report lines, or one JSON object a finding\n"
-            "  --color=auto|always|never  the level words in colour (auto: on a terminal)\n"
+            "  --color=auto|always|never  the level words in colour (auto: on a terminal);\n"
+            "                         --colour is the same\n"
+            "  --formation=F          the empty slots of formation F alone, as teamsheet\n"
+            "                         --formation F plays it, in place of options 1 and 2\n"
+            "  --tactic=T             taken as teamsheet takes it; no slot depends on it\n"
+            "  -h, --help             this text; --version the version\n"
+            "An option's value follows '=' or comes as the next word; -- ends the options.\n"
             "\n"
             "Exit status: 0 when no club has an error, 1 when one has, 2 when a check\n"
             "could not be made (2 wins over 1).\n"
-            "The manual page teamsheet-check(1) describes the findings.\n";
+            "The manual page teamsheet-check(1) describes the findings; teamsheet(1)\n"
+            "the run, teamsheet-roster(1) the tidying and repair of a roster.\n";
 const std::string version = std::string("teamsheet-check ") + TEAMSHEET_VERSION +
                             "\n"
                             "Copyright (C) 2026 the teamsheet authors\n"
@@ -341,8 +348,10 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"-h"}, 0, help, ""},
         {{"riverside", "--help"}, 0, help, ""},
         {{"--version"}, 0, version, ""},
-        {{"-x"}, 2, "", "teamsheet-check: unknown option -x\n" + usage},
-        {{"riverside", "--helps"}, 2, "", "teamsheet-check: unknown option --helps\n" + usage},
+        {{"-x"}, 2, "", "teamsheet-check: unknown option '-x'\n" + usage},
+        {{"riverside", "--helps"}, 2, "", "teamsheet-check: unknown option '--helps'; did you mean '--help'?\n" + usage},
+        {{"--colr=never", "riverside"}, 2, "", "teamsheet-check: unknown option '--colr=never'; did you mean '--color'?\n" + usage},
+        {{"--quiet=yes", "riverside"}, 2, "", "teamsheet-check: option --quiet takes no value\n" + usage},
         {{"--"}, 2, "", "teamsheet-check: no roster name\n" + usage},
         {{"--", "-y"}, 2, "", no_such_x},
         {{"--", "--"}, 2, "", "teamsheet-check: cannot open --.txt: No such file or directory\n"},
@@ -355,7 +364,10 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"--ignore=bogus", "riverside"}, 2, "", "teamsheet-check: no finding is named 'bogus'\n" + usage},
         {{"--ignore=left-out,,cut-value", "riverside"}, 2, "",
          "teamsheet-check: no finding is named ''\n" + usage},
-        {{"--ignore", "riverside"}, 2, "", "teamsheet-check: option --ignore takes its value after =, such as --ignore=left-out\n" + usage},
+        {{"--ignore=leftout", "riverside"}, 2, "", "teamsheet-check: no finding is named 'leftout'; did you mean 'left-out'?\n" + usage},
+        {{"riverside", "--ignore"}, 2, "", "teamsheet-check: option --ignore needs a value\n" + usage},
+        {{"--formation", "442", "riverside"}, 2, "",
+         "teamsheet-check: --formation takes a formation such as 4-4-2 or 4-3-3, not '442'\n" + usage},
         {{"--format=xml", "riverside"}, 2, "",
          "teamsheet-check: --format takes text or json, not 'xml'\n" + usage},
         {{"--color=blue", "riverside"}, 2, "",
@@ -379,7 +391,8 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
     run_result good = check({"riverside"});
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--", "-x"}, std::vector<std::string>{std::string(197, 'n')},
-          std::vector<std::string>{".txt"}}) {
+          std::vector<std::string>{".txt"},
+          std::vector<std::string>{"--format", "text", "--colour", "never", "--", "-x"}}) {
         run_result r = check(args);
         EXPECT_TRUE(ended(r, 0, "3 notes in 1 club\n"));
         std::string expected = good.out;

@@ -282,19 +282,9 @@ TEST(RosterOutputFile, StandardOutputOntoTheRosterIsRefused)
 
 TEST(RosterOutputFile, CommandLinesWithOutputOption)
 {
-    const std::string usage =
-        "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
-        "       teamsheet-roster\n"
-        "       teamsheet-roster --help | --version\n"
-        "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
-        "in the canonical column layout, one set of columns for every player, to\n"
-        "standard output or to FILE. FILE is replaced only once the new roster is\n"
-        "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
-        "the reader does not carry as written are named on standard error, and -o\n"
-        "refuses to replace FILE when it would lose any, unless --force is given.\n"
-        "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
-        "letter case) and names each repair. Without arguments it asks for NAME and\n"
-        "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
+    const std::string usage = "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+                              "       teamsheet-roster\n"
+                              "       teamsheet-roster --help | --version\n";
     struct usage_case {
         std::vector<std::string> args;
         std::string err;
@@ -304,8 +294,12 @@ TEST(RosterOutputFile, CommandLinesWithOutputOption)
         {{"-o", "tidy.txt"}, usage},
         {{"-o", "a.txt", "-o", "b.txt", "club"}, usage},
         {{"-o", "tidy.txt", "club", "other"}, usage},
-        {{"-o", "tidy.txt", "-x"}, "teamsheet-roster: unknown option -x\n" + usage},
-        {{"-o", "tidy.txt", "--help"}, usage},
+        {{"-o", "tidy.txt", "-x"}, "teamsheet-roster: unknown option '-x'\n" + usage},
+        {{"--outptu=tidy.txt", "club"},
+         "teamsheet-roster: unknown option '--outptu=tidy.txt'\n" + usage},
+        {{"--fox", "club"},
+         "teamsheet-roster: unknown option '--fox'; did you mean '--fix'?\n" + usage},
+        {{"--fix=yes", "club"}, "teamsheet-roster: option --fix takes no value\n" + usage},
     };
     e2e::scratch_dir dir;
     dir.write("club.txt", three_players);
@@ -319,9 +313,17 @@ TEST(RosterOutputFile, CommandLinesWithOutputOption)
     }
     EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
 
-    run_result r = run_tool(dir, {"--help"});
-    EXPECT_TRUE(e2e::exited(r, 0));
-    EXPECT_TRUE(e2e::same_bytes(expect_text(usage), r.out));
+    // Both forms of the value, joined and apart, write the same file.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-otidy.txt", "club"},
+          std::vector<std::string>{"club", "--output=tidy.txt"},
+          std::vector<std::string>{"--output", "tidy.txt", "--", "club"}}) {
+        SCOPED_TRACE(args[0]);
+        dir.remove("tidy.txt");
+        run_result r = run_tool(dir, args);
+        EXPECT_TRUE(e2e::exited(r, 0));
+        EXPECT_TRUE(dir.exists("tidy.txt"));
+    }
 }
 
 } // namespace

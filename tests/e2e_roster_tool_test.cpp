@@ -34,19 +34,31 @@ public:
     std::map<std::string, std::string> files() const { return snapshot(); }
 };
 
-const std::string usage =
-    "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
-    "       teamsheet-roster\n"
-    "       teamsheet-roster --help | --version\n"
-    "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
-    "in the canonical column layout, one set of columns for every player, to\n"
-    "standard output or to FILE. FILE is replaced only once the new roster is\n"
-    "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
-    "the reader does not carry as written are named on standard error, and -o\n"
-    "refuses to replace FILE when it would lose any, unless --force is given.\n"
-    "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
-    "letter case) and names each repair. Without arguments it asks for NAME and\n"
-    "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
+const std::string usage = "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+                          "       teamsheet-roster\n"
+                          "       teamsheet-roster --help | --version\n";
+const std::string help =
+    usage + "\n"
+            "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
+            "in the canonical column layout, one set of columns for every player, to\n"
+            "standard output or to FILE. FILE is replaced only once the new roster is\n"
+            "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
+            "the reader does not carry as written are named on standard error, and -o\n"
+            "refuses to replace FILE when it would lose any, unless --force is given.\n"
+            "Without arguments it asks for NAME and repairs and tidies NAME.txt in\n"
+            "place, keeping the old file as a backup.\n"
+            "\n"
+            "  --fix             read the roster as spreadsheets save it (UTF-16, CSV,\n"
+            "                    quotes, other letter case) and name each repair\n"
+            "  --force           with -o, write FILE even when values would be lost\n"
+            "  -o FILE, --output=FILE  write the roster to FILE in place of standard output\n"
+            "  -h, --help        this text; --version the version\n"
+            "An option's value follows '=' or comes as the next word (-oFILE too);\n"
+            "-- ends the options.\n"
+            "\n"
+            "Exit status: 0 when the roster was written, 1 after any error.\n"
+            "The manual page teamsheet-roster(1) describes the layout and the repairs;\n"
+            "teamsheet(1) the run, teamsheet-check(1) what a run makes of a roster.\n";
 
 // Edited by hand: columns moved, blanks and tabs irregular, CR LF line ends,
 // a Mor column, a short line, a St of 100, a Nat of four letters, Fit only
@@ -198,11 +210,10 @@ TEST(RosterTool, CommandLineErrors)
     const std::string long_name(198, 'n');
     const error_case cases[] = {
         {{"riverside", "1"}, usage},
-        {{"--help", "club"}, usage},
-        {{"club", "--version"}, usage},
         {{"--fix", "--fix", "riverside"}, usage},
-        {{"-x"}, "teamsheet-roster: unknown option -x\n" + usage},
-        {{"--helps"}, "teamsheet-roster: unknown option --helps\n" + usage},
+        {{"-x"}, "teamsheet-roster: unknown option '-x'\n" + usage},
+        {{"--helps"},
+         "teamsheet-roster: unknown option '--helps'; did you mean '--help'?\n" + usage},
         {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},
         {{"folder"}, "teamsheet-roster: cannot read folder.txt: it is not a regular file\n"},
         {{long_name}, "teamsheet-roster: the roster name is longer than 197 characters\n"},
@@ -241,8 +252,8 @@ TEST(RosterTool, HelpAndVersionGoToStandardOutput)
                                 "it.\n"
                                 "There is NO WARRANTY, to the extent permitted by law.\n";
     const std::pair<const char*, const std::string*> cases[] = {
-        {"--help", &usage},
-        {"-h", &usage},
+        {"--help", &help},
+        {"-h", &help},
         {"--version", &version},
     };
     for (const auto& [option, answer] : cases) {
@@ -251,11 +262,11 @@ TEST(RosterTool, HelpAndVersionGoToStandardOutput)
         EXPECT_EQ(result.out, expect_text(*answer)) << option;
         EXPECT_EQ(result.err, "") << option;
     }
-    // Beside a roster name they are no options but the wrong number of arguments.
-    e2e::run_result result = dir.run({"--version", "riverside"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, expect_text(usage));
+    // Beside a roster name they answer as alone, and nothing is read.
+    e2e::run_result result = dir.run({"nosuch", "--version"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, expect_text(version));
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(RosterTool, ReportsAFullStandardOutput)

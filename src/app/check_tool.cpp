@@ -13,6 +13,8 @@
 
 #include "base/base.h"
 #include "check/check.h"
+#include "league/league.h"
+#include "selection/selection.h"
 
 namespace {
 
@@ -37,11 +39,18 @@ constexpr char help_details[] =
     "  -q, --quiet            only the findings that count as errors, no summary\n"
     "  --strict               warnings count as errors for the exit status\n"
     "  --format=text|json     report lines, or one JSON object a finding\n"
-    "  --color=auto|always|never  the level words in colour (auto: on a terminal)\n"
+    "  --color=auto|always|never  the level words in colour (auto: on a terminal);\n"
+    "                         --colour is the same\n"
+    "  --formation=F          the empty slots of formation F alone, as teamsheet\n"
+    "                         --formation F plays it, in place of options 1 and 2\n"
+    "  --tactic=T             taken as teamsheet takes it; no slot depends on it\n"
+    "  -h, --help             this text; --version the version\n"
+    "An option's value follows '=' or comes as the next word; -- ends the options.\n"
     "\n"
     "Exit status: 0 when no club has an error, 1 when one has, 2 when a check\n"
     "could not be made (2 wins over 1).\n"
-    "The manual page teamsheet-check(1) describes the findings.\n";
+    "The manual page teamsheet-check(1) describes the findings; teamsheet(1)\n"
+    "the run, teamsheet-roster(1) the tidying and repair of a roster.\n";
 
 constexpr int status_clean = 0;
 constexpr int status_errors = 1;
@@ -91,11 +100,6 @@ int fail_usage(const char* text, const char* argument)
     return status_unchecked;
 }
 
-bool is_option(const char* argument)
-{
-    return argument[0] == '-' && argument[1] != '\0';
-}
-
 // Whether a file name of snprintf's result `length` fitted its buffer.
 bool fits(int length)
 {
@@ -111,6 +115,7 @@ struct report_options {
     std::vector<bool> ignored;    // by finding_kind: left out of the report
     const char* folder = nullptr; // --all: the folder of the rosters
     bool all = false;             // --all given
+    int formation = -1;           // --formation, by its index into formations
 };
 
 // What the report has said so far, for the summary.
@@ -246,6 +251,7 @@ int take_checked_settings(check_settings* settings)
 {
     league_notes notes;
     *settings = take_run_settings(&notes);
+    settings->formation = the_options.formation;
     finding_list findings;
     check_league_file(notes, &findings);
     return report(nullptr, "league.dat", findings);
@@ -280,14 +286,27 @@ int run_dialogue()
 
 enum class colour_choice { automatic, always, never };
 
-// The value of `argument` when it is `option` followed by '=', else nullptr.
-const char* value_of(const char* argument, const char* option)
-{
-    std::size_t length = std::strlen(option);
-    if (std::strncmp(argument, option, length) != 0 || argument[length] != '=')
-        return nullptr;
-    return argument + length + 1;
-}
+// The options of the command, in the order of its --help.
+enum check_option {
+    all_option,
+    ignore_option,
+    quiet_option,
+    strict_option,
+    format_option,
+    color_option,
+    colour_option,
+    formation_option,
+    tactic_option,
+    help_option,
+    version_option,
+};
+constexpr option_spec check_options[] = {
+    {"all", '\0', false},    {"ignore", '\0', true},    {"quiet", 'q', false},
+    {"strict", '\0', false}, {"format", '\0', true},    {"color", '\0', true},
+    {"colour", '\0', true},  {"formation", '\0', true}, {"tactic", '\0', true},
+    {"help", 'h', false},    {"version", '\0', false},
+};
+constexpr int num_check_options = 11;
 
 int fail_value(const char* option, const char* takes, const char* value)
 {
@@ -296,6 +315,23 @@ int fail_value(const char* option, const char* takes, const char* value)
                  shown_name(value).c_str());
     std::fputs(usage, stderr);
     return status_unchecked;
+}
+
+// "; did you mean 'left-out'?" for a finding name one edit from a kind's.
+std::string kind_suggestion(const std::string& name)
+{
+    std::vector<const char*> names;
+    names.reserve(static_cast<std::size_t>(num_finding_kinds));
+    for (int i = 0; i < num_finding_kinds; i++)
+        names.push_back(finding_catalogue[i].name);
+    std::string text;
+    const std::vector<int> near = nearest_names(name.c_str(), names.data(), num_finding_kinds);
+    for (std::size_t i = 0; i < near.size(); i++) {
+        text += i == 0 ? "; did you mean '" : i + 1 == near.size() ? " or '" : ", '";
+        text += names[static_cast<std::size_t>(near[i])];
+        text += '\'';
+    }
+    return text.empty() ? text : text + "?";
 }
 
 // Marks each kind of the comma-separated `list` as ignored; gives -1, or
@@ -310,8 +346,8 @@ int take_ignored(const char* list)
         if (!kind_named(item, length, &kind)) {
             std::string name(item, length);
             std::fflush(stdout);
-            std::fprintf(stderr, "%s: no finding is named '%s'\n", program,
-                         shown_name(name.c_str()).c_str());
+            std::fprintf(stderr, "%s: no finding is named '%s'%s\n", program,
+                         shown_name(name.c_str()).c_str(), kind_suggestion(name).c_str());
             std::fputs(usage, stderr);
             return status_unchecked;
         }
@@ -322,67 +358,74 @@ int take_ignored(const char* list)
     }
 }
 
-// An option of a value given the value as the next argument, as some tools
-// take it, says where its value goes; any other is unknown.
-int fail_unknown_option(const char* argument)
+int take_colour(const char* when, colour_choice* colour)
 {
-    static const char* const needs_value[][2] = {{"--ignore", "--ignore=left-out"},
-                                                 {"--format", "--format=json"},
-                                                 {"--color", "--color=never"}};
-    for (const auto& option : needs_value) {
-        if (std::strcmp(argument, option[0]) == 0) {
-            const std::string text = std::string("option ") + option[0] +
-                                     " takes its value after =, such as ";
-            return fail_usage(text.c_str(), option[1]);
-        }
+    if (std::strcmp(when, "auto") == 0)
+        *colour = colour_choice::automatic;
+    else if (std::strcmp(when, "always") == 0)
+        *colour = colour_choice::always;
+    else if (std::strcmp(when, "never") == 0)
+        *colour = colour_choice::never;
+    else
+        return fail_value("--color", "auto, always or never", when);
+    return -1;
+}
+
+// --formation and --tactic as teamsheet takes them: a formation is checked
+// alone, and a tactic is taken when the league knows it, which leaves the
+// slots as they are.
+int take_choice(int option, const char* value)
+{
+    if (option == formation_option) {
+        the_options.formation = formation_named(value);
+        if (the_options.formation < 0)
+            return fail_value("--formation", "a formation such as 4-4-2 or 4-3-3", value);
+        return -1;
     }
-    return fail_usage("unknown option ", argument);
+    if (is_tactic_under(value, 1) == 0)
+        return fail_value("--tactic", "a tactic letter", value);
+    return -1;
 }
 
 // Takes one option into the_options (or `colour`); gives -1 when the
 // command goes on, or its exit code: --help and --version end it, and so
 // does a usage error.
-int take_option(const char* argument, colour_choice* colour)
+int take_option(int option, const char* value, colour_choice* colour)
 {
-    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+    switch (option) {
+    case help_option:
         std::fputs(usage, stdout);
         std::fputs(help_details, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean : status_unchecked;
-    }
-    if (std::strcmp(argument, "--version") == 0)
-        return write_version(stdout, program) ? status_clean : status_unchecked;
-    if (std::strcmp(argument, "-q") == 0 || std::strcmp(argument, "--quiet") == 0) {
-        the_options.quiet = true;
+    case version_option: return write_version(stdout, program) ? status_clean : status_unchecked;
+    case quiet_option: the_options.quiet = true; return -1;
+    case strict_option: the_options.strict = true; return -1;
+    case all_option: the_options.all = true; return -1;
+    case ignore_option: return take_ignored(value);
+    case format_option:
+        if (std::strcmp(value, "text") != 0 && std::strcmp(value, "json") != 0)
+            return fail_value("--format", "text or json", value);
+        the_options.json = std::strcmp(value, "json") == 0;
         return -1;
+    case color_option:
+    case colour_option: return take_colour(value, colour);
+    default: return take_choice(option, value);
     }
-    if (std::strcmp(argument, "--strict") == 0) {
-        the_options.strict = true;
-        return -1;
+}
+
+// A word like an option that is none, or an option without what it takes.
+int fail_option_step(const option_step& step)
+{
+    if (step.event == option_event::unknown) {
+        const std::string text = std::string("unknown option '") + shown_name(step.word) + "'" +
+                                 option_suggestion(step.word, check_options, num_check_options);
+        return fail_usage(text.c_str(), "");
     }
-    if (std::strcmp(argument, "--all") == 0) {
-        the_options.all = true;
-        return -1;
-    }
-    if (const char* list = value_of(argument, "--ignore"))
-        return take_ignored(list);
-    if (const char* format = value_of(argument, "--format")) {
-        if (std::strcmp(format, "text") != 0 && std::strcmp(format, "json") != 0)
-            return fail_value("--format", "text or json", format);
-        the_options.json = std::strcmp(format, "json") == 0;
-        return -1;
-    }
-    if (const char* when = value_of(argument, "--color")) {
-        if (std::strcmp(when, "auto") == 0)
-            *colour = colour_choice::automatic;
-        else if (std::strcmp(when, "always") == 0)
-            *colour = colour_choice::always;
-        else if (std::strcmp(when, "never") == 0)
-            *colour = colour_choice::never;
-        else
-            return fail_value("--color", "auto, always or never", when);
-        return -1;
-    }
-    return fail_unknown_option(argument);
+    const std::string name = std::string("--") + check_options[step.spec].name;
+    const std::string text = step.event == option_event::needs_value
+                                 ? "option " + name + " needs a value"
+                                 : "option " + name + " takes no value";
+    return fail_usage(text.c_str(), "");
 }
 
 // Colour is for people at a terminal: never in JSON, and auto gives way to
@@ -404,19 +447,19 @@ bool colour_wanted(colour_choice colour)
 // Gives -1 when the command goes on, or its exit code.
 int take_options(int argc, char** argv, std::vector<const char*>* names)
 {
-    bool options_ended = false;
     colour_choice colour = colour_choice::automatic;
-    for (int i = 1; i < argc; i++) {
-        const char* argument = argv[i];
-        if (!options_ended && std::strcmp(argument, "--") == 0) {
-            options_ended = true;
+    option_scan scan{argc, argv, check_options, num_check_options, false, true, 1, false};
+    for (;;) {
+        const option_step step = next_option(&scan);
+        if (step.event == option_event::done)
+            break;
+        if (step.event == option_event::operand) {
+            names->push_back(step.value);
             continue;
         }
-        if (options_ended || !is_option(argument)) {
-            names->push_back(argument);
-            continue;
-        }
-        int ended = take_option(argument, &colour);
+        if (step.event != option_event::option)
+            return fail_option_step(step);
+        int ended = take_option(step.spec, step.value, &colour);
         if (ended >= 0)
             return ended;
     }

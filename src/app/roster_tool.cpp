@@ -19,19 +19,31 @@
 
 namespace {
 
-constexpr char usage[] =
-    "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
-    "       teamsheet-roster\n"
-    "       teamsheet-roster --help | --version\n"
+constexpr char usage[] = "Usage: teamsheet-roster [--fix] [--force] [-o FILE] NAME\n"
+                         "       teamsheet-roster\n"
+                         "       teamsheet-roster --help | --version\n";
+constexpr char help_details[] =
+    "\n"
     "Reads the roster NAME.txt (a trailing .txt on NAME is dropped) and writes it\n"
     "in the canonical column layout, one set of columns for every player, to\n"
     "standard output or to FILE. FILE is replaced only once the new roster is\n"
     "complete, so -o NAME.txt tidies the roster in place. Rows and values that\n"
     "the reader does not carry as written are named on standard error, and -o\n"
     "refuses to replace FILE when it would lose any, unless --force is given.\n"
-    "--fix reads the roster as spreadsheets save it (UTF-16, CSV, quotes, other\n"
-    "letter case) and names each repair. Without arguments it asks for NAME and\n"
-    "repairs and tidies NAME.txt in place, keeping the old file as a backup.\n";
+    "Without arguments it asks for NAME and repairs and tidies NAME.txt in\n"
+    "place, keeping the old file as a backup.\n"
+    "\n"
+    "  --fix             read the roster as spreadsheets save it (UTF-16, CSV,\n"
+    "                    quotes, other letter case) and name each repair\n"
+    "  --force           with -o, write FILE even when values would be lost\n"
+    "  -o FILE, --output=FILE  write the roster to FILE in place of standard output\n"
+    "  -h, --help        this text; --version the version\n"
+    "An option's value follows '=' or comes as the next word (-oFILE too);\n"
+    "-- ends the options.\n"
+    "\n"
+    "Exit status: 0 when the roster was written, 1 after any error.\n"
+    "The manual page teamsheet-roster(1) describes the layout and the repairs;\n"
+    "teamsheet(1) the run, teamsheet-check(1) what a run makes of a roster.\n";
 
 constexpr char program[] = "teamsheet-roster";
 constexpr char prefix[] = "teamsheet-roster: ";
@@ -63,53 +75,65 @@ int fail_errno(const char* what, const char* file_name, int error)
     return 1;
 }
 
-// The switch that `argument` names, or nullptr when it names none.
-bool* flag_of(const char* argument, command_line* command)
+enum roster_option { fix_option, force_option, output_option, help_option, version_option };
+constexpr option_spec roster_options[] = {
+    {"fix", '\0', false}, {"force", '\0', false},   {"output", 'o', true},
+    {"help", 'h', false}, {"version", '\0', false},
+};
+constexpr int num_roster_options = 5;
+
+// What a usage error says before the usage lines.
+int fail_option_step(const option_step& step)
 {
-    if (std::strcmp(argument, "--fix") == 0)
-        return &command->fix;
-    if (std::strcmp(argument, "--force") == 0)
-        return &command->force;
-    return nullptr;
+    if (step.event == option_event::unknown)
+        std::fprintf(stderr, "%s: unknown option '%s'%s\n", program, shown_name(step.word).c_str(),
+                     option_suggestion(step.word, roster_options, num_roster_options).c_str());
+    else if (step.event == option_event::needs_value)
+        std::fprintf(stderr, "%s: option -o needs a file name\n", program);
+    else
+        std::fprintf(stderr, "%s: option --%s takes no value\n", program,
+                     roster_options[step.spec].name);
+    return 0;
 }
 
-// Takes the roster name and the file of -o into `command`. --help and
-// --version answer only alone; beside other arguments they are as wrong as
-// a second roster name. Gives 1 when the command line is fit to run, 0 when
-// the usage is to follow.
-int take_command_line(int argc, char** argv, command_line* command)
+// Takes the roster name and the file of -o into `command`; -h, --help and
+// --version set `answer`. Gives 1 when the command line is fit to run, 0
+// when the usage is to follow: an option given twice is as wrong as a
+// second roster name.
+int take_command_line(int argc, char** argv, command_line* command, int* answer)
 {
-    for (int i = 1; i < argc; i++) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "-o") == 0) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s: option -o needs a file name\n", program);
+    option_scan scan{argc, argv, roster_options, num_roster_options, false, true, 1, false};
+    for (;;) {
+        const option_step step = next_option(&scan);
+        if (step.event == option_event::done)
+            return command->name != nullptr || *answer >= 0 ? 1 : 0;
+        if (step.event == option_event::operand) {
+            if (command->name != nullptr)
                 return 0;
-            }
+            command->name = step.value;
+            continue;
+        }
+        if (step.event != option_event::option)
+            return fail_option_step(step);
+        switch (step.spec) {
+        case fix_option:
+            if (command->fix)
+                return 0;
+            command->fix = true;
+            break;
+        case force_option:
+            if (command->force)
+                return 0;
+            command->force = true;
+            break;
+        case output_option:
             if (command->output != nullptr)
                 return 0;
-            command->output = argv[++i];
-            continue;
+            command->output = step.value;
+            break;
+        default: *answer = step.spec; return 1;
         }
-        bool* flag = flag_of(argument, command);
-        if (flag != nullptr) {
-            if (*flag)
-                return 0; // given twice
-            *flag = true;
-            continue;
-        }
-        if (argument[0] == '-' && argument[1] != '\0') {
-            if (std::strcmp(argument, "--help") != 0 && std::strcmp(argument, "-h") != 0 &&
-                std::strcmp(argument, "--version") != 0)
-                std::fprintf(stderr, "%s: unknown option %s\n", program,
-                             shown_name(argument).c_str());
-            return 0;
-        }
-        if (command->name != nullptr)
-            return 0;
-        command->name = argument;
     }
-    return command->name != nullptr ? 1 : 0;
 }
 
 // The finding of the tool on the file's line: `file_line` gives the file's
@@ -523,14 +547,16 @@ int run_roster_tool(int argc, char** argv)
         int status = run_dialogue();
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
     }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    command_line command;
+    int answer = -1;
+    if (!take_command_line(argc, argv, &command, &answer))
+        return fail_usage();
+    if (answer == version_option)
+        return write_version(stdout, program) ? 0 : 1;
+    if (answer == help_option) {
         std::fputs(usage, stdout);
+        std::fputs(help_details, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
-        return write_version(stdout, program) ? 0 : 1;
-    command_line command;
-    if (!take_command_line(argc, argv, &command))
-        return fail_usage();
     return run_command(command);
 }

@@ -155,6 +155,8 @@ struct check_settings {
     run_setting fit_zell;
     run_setting tactic_7;
     run_setting bench_size;
+    int formation = -1; // --formation: the one formation the run would play, by its
+                        // index into formations; -1 for option 1 and all of option 2
 };
 
 // Reads the first bytes of `stream` and goes back to its start; puts into

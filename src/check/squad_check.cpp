@@ -153,16 +153,24 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
 {
     const int32_t fit_min = settings.fit_zell.value;
 
-    slot_outcome first = select_in(formations[option_1_formation], facts, fit_min);
+    // The manager's own formation is the one trial: the run plays no other.
+    const bool chosen = settings.formation >= 0 && settings.formation < num_formations;
+    const formation& first_formation =
+        formations[chosen ? settings.formation : option_1_formation];
+    slot_outcome first = select_in(first_formation, facts, fit_min);
     if (first.empty > 0) {
         bool lines[num_codes] = {};
         for (int k = 0; k < num_codes; k++)
             lines[k] = first.empty_of[k] > 0;
+        const std::string which = chosen ? "--formation " + name_of(first_formation)
+                                         : std::string("option 1 (4-4-2)");
         findings->push_back({finding_kind::empty_slots, 0,
-                             "option 1 (4-4-2) leaves " + std::to_string(first.empty) + " of the " +
+                             which + " leaves " + std::to_string(first.empty) + " of the " +
                                  std::to_string(num_team_slots) + " slots empty (" +
                                  empty_by_code(first) + "): " + why_empty(facts, settings, lines)});
     }
+    if (chosen)
+        return;
 
     std::vector<std::string> names;
     int worst = 0;
