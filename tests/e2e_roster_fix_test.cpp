@@ -1,6 +1,8 @@
 // End-to-end cases of teamsheet-roster --fix, of -o refusing to lose values
 // unless --force, and of the double-click dialogue that repairs a roster in
 // place beside a backup.
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,9 +137,11 @@ TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
                              "Sht Gls Ass DP Inj Sus Fit\n--\n";
     auto rows = [](int n, int names) {
         std::string text;
-        for (int i = 0; i < n; i++)
-            text += "P" + std::to_string(i % names) +
-                    " 20 eng 10 10 10 10 30 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 90\n";
+        for (int i = 0; i < n; i++) {
+            text += 'P';
+            text += std::to_string(i % names);
+            text += " 20 eng 10 10 10 10 30 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 90\n";
+        }
         return text;
     };
     const std::string ibn_note =
@@ -262,6 +266,58 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
     EXPECT_TRUE(
         e2e::same_bytes(expect_text("teamsheet-roster: no roster name was entered\n"), r.err));
+}
+
+} // namespace
+
+namespace {
+
+run_result run_program(const e2e::scratch_dir& dir, const std::string& program,
+                       std::vector<std::string> args)
+{
+    e2e::run_options options;
+    options.program = program;
+    options.args = std::move(args);
+    options.env = {"Prompt_To_Finish=0"};
+    return dir.run(options);
+}
+
+// From the file a spreadsheet saved to a checked sheet, by the hints alone:
+// the check names the repair, the repair writes the roster a run reads, and
+// the sheet named by its file checks its club once.
+TEST(RosterFix, TheSpreadsheetPathFollowsTheHints)
+{
+    e2e::scratch_dir dir;
+    dir.write("hawks.csv", spreadsheet_csv);
+    run_result r = run_program(dir, "teamsheet-check", {"hawks.csv"});
+    const std::string hint = "teamsheet-check: hawks.csv: a run reads hawks.txt, not this file; ";
+    const std::size_t at = r.err.find(hint);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const std::size_t end = r.err.find(" writes it", at);
+    ASSERT_NE(end, std::string::npos);
+    std::istringstream command(r.err.substr(at + hint.size(), end - at - hint.size()));
+    std::vector<std::string> words{std::istream_iterator<std::string>(command),
+                                   std::istream_iterator<std::string>()};
+    ASSERT_EQ(words, (std::vector<std::string>{"teamsheet-roster", "--fix", "-o", "hawks.txt",
+                                               "hawks.csv"}));
+    r = run_program(dir, words[0], {words.begin() + 1, words.end()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(e2e::same_bytes(expect_text(spreadsheet_fixed), dir.read("hawks.txt")));
+
+    r = run_program(dir, "teamsheet", {"--seed", "1", "hawks", "1"});
+    EXPECT_EQ(r.exit_code, 0);
+    const run_result by_club = run_program(dir, "teamsheet-check", {"hawks"});
+    EXPECT_NE(by_club.out.find("hawkssht.txt"), std::string::npos) << by_club.out;
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"hawkssht.txt"},
+          std::vector<std::string>{"hawks.txt", "hawkssht.txt"},
+          std::vector<std::string>{"hawkssht.txt", "hawks"}}) {
+        SCOPED_TRACE(names[0]);
+        r = run_program(dir, "teamsheet-check", names);
+        EXPECT_EQ(r.exit_code, by_club.exit_code);
+        EXPECT_TRUE(e2e::same_bytes(by_club.out, r.out));
+        EXPECT_TRUE(e2e::same_bytes(by_club.err, r.err));
+    }
 }
 
 } // namespace

@@ -23,6 +23,14 @@ int run_check_tool(int argc, char** argv);
 // longer than max_roster_name, 1 otherwise.
 int take_roster_name(const char* name, char* rostername);
 
+// The roster file of a name given to a companion command: NAME.txt as
+// take_roster_name makes it, or the name itself when NAME.txt is not there
+// and the name is a regular file, as a spreadsheet saves hawks.csv. Puts the
+// club's name into `rostername` and the file's into `filename` (of
+// filename_size bytes). Gives 0 when a name is too long, 1 for NAME.txt, 2
+// for the file as named.
+int take_roster_file(const char* name, char* rostername, char* filename);
+
 // The companions' dialogue, for a double-click: asks for a roster name as
 // teamsheet does and reads one word into `word` of `size` bytes. The rest of
 // its line is dropped, so that a later wait for Enter waits for a key of its

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/base.h"
@@ -206,6 +208,15 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
     return report(rostername, sheet_name, findings);
 }
 
+// "teamsheet-roster --fix -o hawks.txt hawks.csv": the repair that writes
+// the roster a run reads, names quoted for a shell where they need it.
+std::string fix_command(const char* file_name, const char* rostername)
+{
+    const std::string roster = std::string(rostername) + ".txt";
+    return "teamsheet-roster --fix -o " + command_name(roster.c_str()) + " " +
+           command_name(file_name);
+}
+
 // The facts stay with their club: the sheet check of one club reads the
 // roster of that club alone.
 int check_club(const char* name, const check_settings& settings)
@@ -213,8 +224,8 @@ int check_club(const char* name, const check_settings& settings)
     char rostername[rostername_size];
     char roster_name[filename_size];
     char sheet_name[filename_size];
-    if (!take_roster_name(name, rostername) ||
-        !fits(std::snprintf(roster_name, sizeof roster_name, "%s.txt", rostername)) ||
+    const int taken = take_roster_file(name, rostername, roster_name);
+    if (taken == 0 ||
         !fits(std::snprintf(sheet_name, sizeof sheet_name, "%ssht.txt", rostername))) {
         // A name from the folder's listing is the user's to find: it is shown.
         if (the_options.all)
@@ -242,6 +253,15 @@ int check_club(const char* name, const check_settings& settings)
     the_tally.clubs++;
     check_league_beside(rostername, &findings);
     int status = report(rostername, roster_name, findings);
+    // A file taken as named, such as a spreadsheet's hawks.csv, is no run's
+    // roster, so no sheet was made from it.
+    if (taken == 2) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s: a run reads %s.txt, not this file; %s writes it\n", program,
+                     shown_name(roster_name).c_str(), shown_name(rostername).c_str(),
+                     fix_command(roster_name, rostername).c_str());
+        return status;
+    }
     return worse(status, check_club_sheet(sheet_name, rostername, facts, settings));
 }
 
@@ -525,12 +545,41 @@ int list_rosters(const char* folder, std::vector<std::string>* rosters)
     return status_unchecked;
 }
 
+std::string without_txt(const std::string& name)
+{
+    return ends_with(name, ".txt") ? name.substr(0, name.size() - 4) : name;
+}
+
+// A sheet NAMEsht.txt given in place of its roster stands for its club when
+// NAME.txt is there; each club is checked once, where it first comes.
+std::vector<std::string> clubs_of(const std::vector<const char*>& names)
+{
+    constexpr char sheet_end[] = "sht.txt";
+    constexpr std::size_t end_length = sizeof sheet_end - 1;
+    std::vector<std::string> clubs;
+    for (const char* name : names) {
+        std::string club = name;
+        if (club.size() > end_length && ends_with(club, sheet_end)) {
+            std::string roster = club.substr(0, club.size() - end_length) + ".txt";
+            std::error_code error;
+            if (std::filesystem::is_regular_file(roster, error))
+                club = roster;
+        }
+        const bool seen = std::any_of(clubs.begin(), clubs.end(), [&](const std::string& other) {
+            return same_name(without_txt(other).c_str(), without_txt(club).c_str());
+        });
+        if (!seen)
+            clubs.push_back(club);
+    }
+    return clubs;
+}
+
 int check_named_clubs(const std::vector<const char*>& names)
 {
     check_settings settings{};
     int status = take_checked_settings(&settings);
-    for (const char* name : names)
-        status = worse(status, check_club(name, settings));
+    for (const std::string& club : clubs_of(names))
+        status = worse(status, check_club(club.c_str(), settings));
     return status;
 }
 

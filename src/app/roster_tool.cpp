@@ -423,12 +423,11 @@ int keep_backup(const char* filename, char* backup, std::size_t size)
 int open_and_read(const command_line& command, char* filename, tidied_roster* tidied)
 {
     char rostername[rostername_size];
-    if (!take_roster_name(command.name, rostername)) {
+    if (!take_roster_file(command.name, rostername, filename)) {
         std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
                      max_roster_name);
         return 1;
     }
-    std::snprintf(filename, filename_size, "%s.txt", rostername);
     bool not_regular = false;
     std::FILE* roster = open_regular_file(filename, &not_regular);
     if (roster == nullptr && not_regular)

@@ -3,9 +3,12 @@
 // the checker. Loads league.dat into this process's environment.
 #include "app/app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/base.h"
 #include "check/check.h"
@@ -22,6 +25,29 @@ int take_roster_name(const char* name, char* rostername)
     std::memcpy(rostername, name, length);
     rostername[length] = '\0';
     return 1;
+}
+
+int take_roster_file(const char* name, char* rostername, char* filename)
+{
+    if (!take_roster_name(name, rostername))
+        return 0;
+    const int length = std::snprintf(filename, filename_size, "%s.txt", rostername);
+    if (length < 0 || static_cast<std::size_t>(length) >= filename_size)
+        return 0;
+    std::error_code error;
+    if (std::filesystem::exists(filename, error) || !std::filesystem::is_regular_file(name, error))
+        return 1;
+    // The club is the file's name without its extension: hawks for hawks.csv.
+    const std::size_t folder = folder_part_length(name);
+    const char* dot = std::strrchr(name + folder, '.');
+    const std::size_t club = dot != nullptr && dot != name + folder
+                                 ? static_cast<std::size_t>(dot - name)
+                                 : std::strlen(name);
+    if (club > static_cast<std::size_t>(max_roster_name))
+        return 0;
+    std::memcpy(rostername, name, club);
+    rostername[club] = '\0';
+    return copy_text(filename, filename_size, name) != 0 ? 2 : 0;
 }
 
 int ask_roster_name(char* word, std::size_t size, bool* too_long)

@@ -72,6 +72,9 @@ std::string quoted_text(const char* text, int64_t length, int64_t most);
 // A file name from the command line as quoted_text shows its characters,
 // without quotes, so that no byte of it reaches a console raw.
 std::string shown_name(const char* name);
+// A name for a suggested command line: shown_name's, in double quotes when it
+// holds a blank, which a POSIX shell and cmd both take whole.
+std::string command_name(const char* name);
 
 // The UTF-8 byte-order mark, which an editor may put in front of a file.
 constexpr char utf8_byte_order_mark[] = "\xEF\xBB\xBF";

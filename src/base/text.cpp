@@ -445,3 +445,14 @@ std::string shown_name(const char* name)
         i += append_shown(out, bytes + i, length - i);
     return out;
 }
+
+std::string command_name(const char* name)
+{
+    std::string shown = shown_name(name);
+    if (std::strpbrk(name, " \t") == nullptr)
+        return shown;
+    std::string quoted(1, '"');
+    quoted += shown;
+    quoted += '"';
+    return quoted;
+}

@@ -8,14 +8,6 @@
 
 namespace {
 
-// The roster name as a command line takes it: in double quotes when it holds
-// a blank, which a POSIX shell and cmd both take whole.
-std::string command_name(const char* name)
-{
-    std::string shown = shown_name(name);
-    return std::strpbrk(name, " \t") != nullptr ? "\"" + shown + "\"" : shown;
-}
-
 // The whole stream from its start, and back to its start again.
 std::string read_all(std::FILE* stream)
 {

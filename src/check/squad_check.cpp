@@ -155,8 +155,7 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
 
     // The manager's own formation is the one trial: the run plays no other.
     const bool chosen = settings.formation >= 0 && settings.formation < num_formations;
-    const formation& first_formation =
-        formations[chosen ? settings.formation : option_1_formation];
+    const formation& first_formation = formations[chosen ? settings.formation : option_1_formation];
     slot_outcome first = select_in(first_formation, facts, fit_min);
     if (first.empty > 0) {
         bool lines[num_codes] = {};
