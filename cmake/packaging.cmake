@@ -74,6 +74,10 @@ else()
   # file, NEWS.md as the upstream changelog.
   find_program(TEAMSHEET_GZIP gzip REQUIRED)
   install(TARGETS ${TEAMSHEET_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  foreach(name IN LISTS TEAMSHEET_PROGRAMS)
+    install(FILES ${TEAMSHEET_COMPLETION}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME ${name})
+  endforeach()
   foreach(page IN LISTS TEAMSHEET_MAN_PAGES)
     get_filename_component(name ${page} NAME)
     gzip_file(man/${name}.gz ${page})
