@@ -279,6 +279,14 @@ void print_finding_json(std::FILE* out, const char* club, const char* file_name,
 
 // The wording that the checks of this folder share.
 
+// Appends a finding of `kind` on `line` (0: the whole file).
+void add_finding(finding_list* findings, finding_kind kind, int64_t line, std::string text);
+// Puts the findings from `from` on into file order, stably: each line's in
+// the order they were found, those about the whole file after every line.
+void put_in_file_order(finding_list* findings, std::size_t from = 0);
+// A count or a line number in a finding's text.
+std::string number(int64_t n);
+
 // "A", "A and B", "A, B and C" with `separator` ", "; past `most` items,
 // "and N more" after `more`. `last` joins the last two (" and ", " or ").
 std::string listed(const std::vector<std::string>& items, const char* separator,

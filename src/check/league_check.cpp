@@ -16,11 +16,6 @@ std::string quoted(const std::string& text, int64_t most = most_shown)
     return quoted_text(text.data(), static_cast<int64_t>(text.size()), most);
 }
 
-std::string number(int64_t n)
-{
-    return std::to_string(n);
-}
-
 // The words from `from` on, one blank between them, as the line showed them.
 std::string words_from(const league_note& note, std::size_t from)
 {
@@ -33,11 +28,6 @@ std::string words_from(const league_note& note, std::size_t from)
 std::string line_shown(const league_note& note)
 {
     return "line " + quoted(words_from(note, 0));
-}
-
-void add(finding_list* findings, finding_kind kind, int64_t line, std::string text)
-{
-    findings->push_back({kind, line, std::move(text)});
 }
 
 // The entry a line of a joined "=" was meant as, such as "Fit_ZELL = 70"
@@ -74,52 +64,57 @@ void word_line_note(const league_note& note, finding_list* findings)
     switch (note.kind) {
     case league_note_kind::joined_sign: {
         const std::string meant = meant_entry(note.text);
-        add(findings, finding_kind::joined_sign, line,
-            line_shown(note) + " is no entry: = must stand apart, with a blank on each side" +
-                (meant.empty() ? std::string() : "; write " + quoted(meant)));
+        add_finding(findings, finding_kind::joined_sign, line,
+                    line_shown(note) +
+                        " is no entry: = must stand apart, with a blank on each side" +
+                        (meant.empty() ? std::string() : "; write " + quoted(meant)));
         return;
     }
     case league_note_kind::misplaced_sign:
-        add(findings, finding_kind::misplaced_sign, line,
-            line_shown(note) + " is no entry: " +
-                (note.word == 1 ? std::string("it begins with =, so it has no key")
-                                : "its = is word " + number(note.word) +
-                                      ", but an entry is KEY = VALUE, with a key of one word"));
+        add_finding(findings, finding_kind::misplaced_sign, line,
+                    line_shown(note) + " is no entry: " +
+                        (note.word == 1
+                             ? std::string("it begins with =, so it has no key")
+                             : "its = is word " + number(note.word) +
+                                   ", but an entry is KEY = VALUE, with a key of one word"));
         return;
     case league_note_kind::no_value:
-        add(findings, finding_kind::no_value, line,
-            line_shown(note) + " is no entry: it has no value after =, so " + quoted(note.text[0]) +
-                " is not set");
+        add_finding(findings, finding_kind::no_value, line,
+                    line_shown(note) + " is no entry: it has no value after =, so " +
+                        quoted(note.text[0]) + " is not set");
         return;
     case league_note_kind::key_holds_sign:
-        add(findings, finding_kind::key_holds_sign, line,
-            line_shown(note) + " is no entry: its key " + quoted(note.text[0]) +
-                " holds =, which would put another name than the one written");
+        add_finding(findings, finding_kind::key_holds_sign, line,
+                    line_shown(note) + " is no entry: its key " + quoted(note.text[0]) +
+                        " holds =, which would put another name than the one written");
         return;
     case league_note_kind::long_line:
-        add(findings, finding_kind::over_limit, line,
-            "the line has " + number(note.length) + " characters, more than the " +
-                number(max_league_line) + " a line of league.dat holds, so its entry of " +
-                quoted(note.text[0]) + " is not put");
+        add_finding(findings, finding_kind::over_limit, line,
+                    "the line has " + number(note.length) + " characters, more than the " +
+                        number(max_league_line) + " a line of league.dat holds, so its entry of " +
+                        quoted(note.text[0]) + " is not put");
         return;
     case league_note_kind::long_word:
-        add(findings, finding_kind::over_limit, line,
-            "the " + word_name(note.word) + " " +
-                quoted(note.text[static_cast<std::size_t>(note.word - 1)], 20) + " has " +
-                number(note.length) + " characters, more than the " + number(max_league_word) +
-                " a word of league.dat holds, so the entry is not put");
+        add_finding(findings, finding_kind::over_limit, line,
+                    "the " + word_name(note.word) + " " +
+                        quoted(note.text[static_cast<std::size_t>(note.word - 1)], 20) + " has " +
+                        number(note.length) + " characters, more than the " +
+                        number(max_league_word) +
+                        " a word of league.dat holds, so the entry is not put");
         return;
     case league_note_kind::long_entry:
-        add(findings, finding_kind::over_limit, line,
-            "the entry of " + quoted(note.text[0], 20) + " would be " + number(note.length) +
-                " characters as it is stored" +
-                (note.abbreviation ? std::string(" (with the prefix ") + abbreviation_prefix + ")"
-                                   : std::string()) +
-                ", more than the " + number(max_league_entry) +
-                " league.dat allows, so it is not put");
+        add_finding(findings, finding_kind::over_limit, line,
+                    "the entry of " + quoted(note.text[0], 20) + " would be " +
+                        number(note.length) + " characters as it is stored" +
+                        (note.abbreviation
+                             ? std::string(" (with the prefix ") + abbreviation_prefix + ")"
+                             : std::string()) +
+                        ", more than the " + number(max_league_entry) +
+                        " league.dat allows, so it is not put");
         return;
     case league_note_kind::ignored_words:
-        add(findings, finding_kind::ignored_words, line,
+        add_finding(
+            findings, finding_kind::ignored_words, line,
             "the words after the value are ignored: " + quoted(words_from(note, 3)) +
                 (note.words > static_cast<int64_t>(note.text.size())
                      ? " and " + count_of(note.words - static_cast<int64_t>(note.text.size()),
@@ -128,12 +123,13 @@ void word_line_note(const league_note& note, finding_list* findings)
                 "; the entry is " + note.text[0] + " = " + note.text[2]);
         return;
     case league_note_kind::key_again:
-        add(findings, finding_kind::key_twice, line,
-            "key " + quoted(note.text[0]) + " was given on line " + number(note.earlier_line) +
-                (note.earlier_key != note.text[0] ? " as " + quoted(note.earlier_key)
-                                                  : std::string()) +
-                " too; the later entry wins, so the one on line " + number(note.earlier_line) +
-                " changes nothing");
+        add_finding(findings, finding_kind::key_twice, line,
+                    "key " + quoted(note.text[0]) + " was given on line " +
+                        number(note.earlier_line) +
+                        (note.earlier_key != note.text[0] ? " as " + quoted(note.earlier_key)
+                                                          : std::string()) +
+                        " too; the later entry wins, so the one on line " +
+                        number(note.earlier_line) + " changes nothing");
         return;
     default: return;
     }
@@ -154,12 +150,13 @@ int64_t entries_below(const std::vector<league_note>& notes, std::size_t from)
 void word_near_marker(const std::vector<league_note>& notes, std::size_t i, finding_list* findings)
 {
     const int64_t below = entries_below(notes, i);
-    add(findings, finding_kind::near_marker, notes[i].line,
-        quoted(notes[i].text[0]) + " does not open the abbreviation section: only " +
-            quoted(abbreviation_marker) + ", spelt so, does; " +
-            (below == 0   ? std::string("no entry follows it")
-             : below == 1 ? std::string("the entry below it is read as a setting")
-                          : "the " + number(below) + " entries below it are read as settings"));
+    add_finding(findings, finding_kind::near_marker, notes[i].line,
+                quoted(notes[i].text[0]) + " does not open the abbreviation section: only " +
+                    quoted(abbreviation_marker) + ", spelt so, does; " +
+                    (below == 0 ? std::string("no entry follows it")
+                     : below == 1
+                         ? std::string("the entry below it is read as a setting")
+                         : "the " + number(below) + " entries below it are read as settings"));
 }
 
 // Settings close to `key`, which names none.
@@ -199,27 +196,28 @@ int judge_key(const league_note& entry, finding_list* findings)
         bool by_case = false;
         std::vector<std::string> names = close_settings(key, &by_case);
         if (!names.empty())
-            add(findings, finding_kind::misspelt_setting, entry.line,
-                "key " + quoted(entry.text[0]) + " is no setting" +
-                    (by_case ? " (letter case counts)" : "") +
-                    ", so this entry changes nothing; did you mean " +
-                    listed(names, ", ", " or ", " or ", num_settings) + "?");
+            add_finding(findings, finding_kind::misspelt_setting, entry.line,
+                        "key " + quoted(entry.text[0]) + " is no setting" +
+                            (by_case ? " (letter case counts)" : "") +
+                            ", so this entry changes nothing; did you mean " +
+                            listed(names, ", ", " or ", " or ", num_settings) + "?");
         return -1;
     }
     const setting_info& setting = setting_table[i];
     if (!setting.read_after_league) {
-        add(findings, finding_kind::early_setting, entry.line,
+        add_finding(
+            findings, finding_kind::early_setting, entry.line,
             std::string(setting.name) +
                 " is read before league.dat is loaded, so this entry changes nothing: only the "
                 "environment sets it");
         return -1;
     }
     if (std::strcmp(key, setting.name) != 0)
-        add(findings, finding_kind::misspelt_setting, entry.line,
-            "key " + quoted(entry.text[0]) + " sets " + setting.name +
-                " here, where letter case does not count in names, but not where it does; "
-                "write " +
-                quoted(setting.name));
+        add_finding(findings, finding_kind::misspelt_setting, entry.line,
+                    "key " + quoted(entry.text[0]) + " sets " + setting.name +
+                        " here, where letter case does not count in names, but not where it does; "
+                        "write " +
+                        quoted(setting.name));
     return i;
 }
 
@@ -230,26 +228,28 @@ void judge_value(setting_id id, const league_note& entry, finding_list* findings
     const std::string& text = entry.text[2];
     const std::string shown = std::string(name) + " " + quoted(text);
     if (!has_leading_number(text.c_str())) {
-        add(findings, finding_kind::setting_not_number, entry.line,
-            shown + " does not begin with a number, so a run reads it as 0; write the value in "
-                    "digits");
+        add_finding(findings, finding_kind::setting_not_number, entry.line,
+                    shown +
+                        " does not begin with a number, so a run reads it as 0; write the value in "
+                        "digits");
     } else {
         number_form form = number_form::whole;
         int32_t value = to_int32_form(text.c_str(), text.size(), &form);
         if (form == number_form::not_whole)
-            add(findings, finding_kind::setting_not_whole, entry.line,
-                shown + " is read as " + number(value) + ": the text after the number is ignored");
+            add_finding(findings, finding_kind::setting_not_whole, entry.line,
+                        shown + " is read as " + number(value) +
+                            ": the text after the number is ignored");
         if (form == number_form::beyond_range)
-            add(findings, finding_kind::setting_not_whole, entry.line,
-                shown + " is beyond the 32-bit range, and is read as " + number(value));
+            add_finding(findings, finding_kind::setting_not_whole, entry.line,
+                        shown + " is beyond the 32-bit range, and is read as " + number(value));
     }
     const int32_t read = to_int32(text.c_str());
     const int32_t taken = bring_into_range(id, read);
     if (taken != read)
-        add(findings, finding_kind::setting_range, entry.line,
-            std::string(name) + " " + number(read) + " is brought to " + number(taken) +
-                ", as a run takes " + name + " from " + number(setting_of(id).lowest) + " to " +
-                number(setting_of(id).highest));
+        add_finding(findings, finding_kind::setting_range, entry.line,
+                    std::string(name) + " " + number(read) + " is brought to " + number(taken) +
+                        ", as a run takes " + name + " from " + number(setting_of(id).lowest) +
+                        " to " + number(setting_of(id).highest));
 }
 
 void word_file_state(const league_notes& notes, finding_list* findings)
@@ -262,16 +262,16 @@ void word_file_state(const league_notes& notes, finding_list* findings)
                                    : std::string();
     switch (notes.state) {
     case league_file_state::not_regular:
-        add(findings, finding_kind::league_not_regular, 0,
-            "league.dat is not a regular file" + passed_over);
+        add_finding(findings, finding_kind::league_not_regular, 0,
+                    "league.dat is not a regular file" + passed_over);
         return;
     case league_file_state::cannot_open:
-        add(findings, finding_kind::league_unreadable, 0,
-            "league.dat cannot be opened" + reason + passed_over);
+        add_finding(findings, finding_kind::league_unreadable, 0,
+                    "league.dat cannot be opened" + reason + passed_over);
         return;
     case league_file_state::unreadable:
-        add(findings, finding_kind::league_unreadable, 0,
-            "league.dat cannot be read" + reason + passed_over);
+        add_finding(findings, finding_kind::league_unreadable, 0,
+                    "league.dat cannot be read" + reason + passed_over);
         return;
     case league_file_state::absent:
     case league_file_state::loaded: return;
@@ -309,17 +309,14 @@ void check_league_file(const league_notes& notes, finding_list* findings)
                         notes.list[static_cast<std::size_t>(last_entry[s])], &found);
     }
     if (notes.read_error)
-        add(&found, finding_kind::league_unreadable, 0,
-            "a read error" +
-                (notes.error != 0 ? " (" + std::string(std::strerror(notes.error)) + ")"
-                                  : std::string()) +
-                " ended league.dat after line " + number(notes.lines) +
-                ": a run takes the entries before it and none after");
+        add_finding(&found, finding_kind::league_unreadable, 0,
+                    "a read error" +
+                        (notes.error != 0 ? " (" + std::string(std::strerror(notes.error)) + ")"
+                                          : std::string()) +
+                        " ended league.dat after line " + number(notes.lines) +
+                        ": a run takes the entries before it and none after");
     // File order, and what is about the whole file after the lines.
-    std::stable_sort(found.begin(), found.end(), [](const finding& a, const finding& b) {
-        auto order = [](const finding& f) { return f.line > 0 ? f.line : INT64_MAX; };
-        return order(a) < order(b);
-    });
+    put_in_file_order(&found);
     findings->insert(findings->end(), found.begin(), found.end());
 }
 
@@ -342,7 +339,8 @@ void check_league_beside(const char* rostername, finding_list* findings)
         std::fclose(here);
     if (same)
         return;
-    add(findings, finding_kind::league_beside, 0,
+    add_finding(
+        findings, finding_kind::league_beside, 0,
         quoted(beside) +
             " beside the roster is not read: a run with the roster and an option takes "
             "league.dat of the working directory" +

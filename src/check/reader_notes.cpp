@@ -23,20 +23,10 @@ std::string quoted(const char* text)
     return quoted_word(text, static_cast<int64_t>(std::strlen(text)));
 }
 
-std::string number(int64_t n)
-{
-    return std::to_string(n);
-}
-
 // The prefix that names the row's player, when he has a name.
 std::string who_prefix(const player& p)
 {
     return p.Name[0] != '\0' ? player_named(p.Name) + ": " : std::string();
-}
-
-void add(finding_list* findings, finding_kind kind, int64_t line, std::string text)
-{
-    findings->push_back({kind, line, std::move(text)});
 }
 
 int name_column()
@@ -51,34 +41,36 @@ void word_header_note(const roster_note& note, finding_list* findings)
     const std::string word = quoted_word(note.text, note.text_length);
     switch (note.kind) {
     case roster_note_kind::long_header_word:
-        add(findings, finding_kind::long_column_name, 1,
-            "header word " + word + " has " + number(note.text_length) +
-                " characters; a column name has at most " + number(max_column_name) +
-                ", so this column is not read");
+        add_finding(findings, finding_kind::long_column_name, 1,
+                    "header word " + word + " has " + number(note.text_length) +
+                        " characters; a column name has at most " + number(max_column_name) +
+                        ", so this column is not read");
         return;
     case roster_note_kind::unknown_column:
         if (std::strcmp(note.text, "Ibn") == 0) {
-            add(findings, finding_kind::ibn_label, 1,
+            add_finding(
+                findings, finding_kind::ibn_label, 1,
                 "column 'Ibn' is how the tidied layout labels IBn, but the reader knows only "
                 "'IBn', so the IBn values are lost; rename the column 'IBn'");
             return;
         }
-        add(findings, finding_kind::unknown_column, 1,
-            "column " + word + " is not a known column, so its values are not read" +
-                column_suggestion(note.text));
+        add_finding(findings, finding_kind::unknown_column, 1,
+                    "column " + word + " is not a known column, so its values are not read" +
+                        column_suggestion(note.text));
         return;
     case roster_note_kind::column_twice:
-        add(findings, finding_kind::column_twice, 1,
-            "column " + quoted(known_column_name(note.column)) + " is named twice, as words " +
-                number(note.earlier_word) + " and " + number(note.word) +
-                "; the reader keeps the values of word " + number(note.word) +
-                " and drops those of word " + number(note.earlier_word));
+        add_finding(findings, finding_kind::column_twice, 1,
+                    "column " + quoted(known_column_name(note.column)) +
+                        " is named twice, as words " + number(note.earlier_word) + " and " +
+                        number(note.word) + "; the reader keeps the values of word " +
+                        number(note.word) + " and drops those of word " +
+                        number(note.earlier_word));
         return;
     case roster_note_kind::long_header:
-        add(findings, finding_kind::long_header, 1,
-            "the header has " + number(note.count) + " words; the reader takes the first " +
-                number(max_line_tokens) + " as column names, so the columns after the " +
-                number(max_line_tokens) + "st are not read");
+        add_finding(findings, finding_kind::long_header, 1,
+                    "the header has " + number(note.count) + " words; the reader takes the first " +
+                        number(max_line_tokens) + " as column names, so the columns after the " +
+                        number(max_line_tokens) + "st are not read");
         return;
     default: return;
     }
@@ -100,13 +92,15 @@ void judge_header(const roster_notes& notes, finding_list* findings)
         return;
     // No value of any row is read: the tidier writes rows of nothing.
     if (notes.header_count == 0) {
-        add(findings, finding_kind::blank_header, 1,
+        add_finding(
+            findings, finding_kind::blank_header, 1,
             "the first line is blank, so no column is read; the first line must hold the column "
             "names, such as Name, St, Tk, Ps and Sh");
         return;
     }
     if (!names_column(notes, name_column())) {
-        add(findings, finding_kind::no_name_column, 1,
+        add_finding(
+            findings, finding_kind::no_name_column, 1,
             "no column is named 'Name' (letter case counts), so the team sheet would name nobody "
             "and its " +
                 number(num_team_slots) + " slots would stay empty");
@@ -115,7 +109,8 @@ void judge_header(const roster_notes& notes, finding_list* findings)
     for (const char* skill : {"St", "Tk", "Ps", "Sh"})
         has_skill = has_skill || names_column(notes, find_known_column(skill));
     if (!has_skill) {
-        add(findings, finding_kind::no_skill_column, 1,
+        add_finding(
+            findings, finding_kind::no_skill_column, 1,
             "none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header (letter case counts), "
             "so nobody can be picked and the " +
                 number(num_team_slots) + " slots stay empty");
@@ -127,7 +122,8 @@ void judge_header(const roster_notes& notes, finding_list* findings)
 void word_separated(const roster_note& note, finding_list* findings)
 {
     const char* name = note.text[0] == ',' ? "comma" : "semicolon";
-    add(findings, finding_kind::separated_line, note.line,
+    add_finding(
+        findings, finding_kind::separated_line, note.line,
         "the line looks " + std::string(name) +
             "-separated; the reader splits words at blanks and tabs only, so save the roster with "
             "blanks or tabs between the values, or repair it with teamsheet-roster --fix");
@@ -136,7 +132,8 @@ void word_separated(const roster_note& note, finding_list* findings)
 void word_separator_row(const roster_note& note, finding_list* findings)
 {
     std::string lost = note.word > 0 ? player_named(note.text) : std::string("that player");
-    add(findings, finding_kind::separator_player, note.line,
+    add_finding(
+        findings, finding_kind::separator_player, note.line,
         "line 2 is read as the separator line, but it has " + number(note.count) +
             (note.count == max_line_tokens ? " or more" : "") + " words like a player row, so " +
             lost +
@@ -145,22 +142,23 @@ void word_separator_row(const roster_note& note, finding_list* findings)
 
 void word_short_row(const roster_note& note, finding_list* findings)
 {
-    add(findings, finding_kind::short_row, note.line,
-        "the line beginning " + quoted_word(note.text, note.text_length) + " has " +
-            number(note.count) + (note.count == 1 ? " word" : " words") +
-            ", so it is not read as a player; a player row needs " + number(min_row_tokens) +
-            " or more");
+    add_finding(findings, finding_kind::short_row, note.line,
+                "the line beginning " + quoted_word(note.text, note.text_length) + " has " +
+                    number(note.count) + (note.count == 1 ? " word" : " words") +
+                    ", so it is not read as a player; a player row needs " +
+                    number(min_row_tokens) + " or more");
 }
 
 void word_row_length(const roster_note& note, int header_count, finding_list* findings)
 {
     if (note.kind == roster_note_kind::long_row) {
-        add(findings, finding_kind::extra_words, note.line,
-            "the row has " + number(note.count) + " words; the reader takes the first " +
-                number(max_line_tokens) + " and ignores the rest");
+        add_finding(findings, finding_kind::extra_words, note.line,
+                    "the row has " + number(note.count) + " words; the reader takes the first " +
+                        number(max_line_tokens) + " and ignores the rest");
         return;
     }
-    add(findings, finding_kind::extra_words, note.line,
+    add_finding(
+        findings, finding_kind::extra_words, note.line,
         "the row has " + number(note.count) + " words but the header names " +
             count_of(header_count, "column") + ", so the reader ignores the words after column " +
             number(header_count) +
@@ -184,10 +182,10 @@ void word_missing_values(const std::vector<const roster_note*>& notes, int heade
               " stand in the columns before their own: fill in every cell, or repair the roster "
               "with teamsheet-roster --fix";
     }
-    add(findings, finding_kind::missing_values, notes.front()->line,
-        "the row has " + number(notes.front()->count) + " words for the header's " +
-            number(header_count) + " columns, so " + listed(missing, ", ") +
-            (missing.size() == 1 ? " gets" : " get") + " no value" + why);
+    add_finding(findings, finding_kind::missing_values, notes.front()->line,
+                "the row has " + number(notes.front()->count) + " words for the header's " +
+                    number(header_count) + " columns, so " + listed(missing, ", ") +
+                    (missing.size() == 1 ? " gets" : " get") + " no value" + why);
 }
 
 // Values of one row that the reader does not store as written, by kind.
@@ -233,7 +231,7 @@ void add_values(finding_list* findings, finding_kind kind, int64_t line, const s
                 const std::vector<std::string>& items)
 {
     if (!items.empty())
-        add(findings, kind, line, prefix + listed(items, "; ", "; ", "; and "));
+        add_finding(findings, kind, line, prefix + listed(items, "; ", "; ", "; and "));
 }
 
 void word_values(const row_values& values, int64_t line, const player& p, finding_list* findings)
@@ -309,7 +307,8 @@ void word_other_case(const std::vector<const roster_note*>& notes, finding_list*
         close_known_columns(note->text, columns);
         items.push_back(quoted(note->text) + " as " + quoted(known_column_name(columns[0])));
     }
-    add(findings, finding_kind::unknown_column, 1,
+    add_finding(
+        findings, finding_kind::unknown_column, 1,
         number(static_cast<int64_t>(notes.size())) +
             " header words are known columns in another letter case, which the reader does not "
             "match, so their values are not read: write " +
@@ -357,12 +356,12 @@ void word_joined_rows(const roster_notes& notes, finding_list* findings)
         }
     }
     const std::string joined = std::string(" joined by ") + mark_name(mark[0]);
-    add(findings, finding_kind::short_row, notes.first_joined_row,
-        n == 1 ? "the values on this line are" + joined + ", so it is not read as a player"
-               : "the values on this line and on " + number(n - 1) +
-                     (n == 2 ? " more line" : " more lines") + " up to line " +
-                     number(notes.last_joined_row) + " are" + joined +
-                     ", so none of them is read as a player");
+    add_finding(findings, finding_kind::short_row, notes.first_joined_row,
+                n == 1 ? "the values on this line are" + joined + ", so it is not read as a player"
+                       : "the values on this line and on " + number(n - 1) +
+                             (n == 2 ? " more line" : " more lines") + " up to line " +
+                             number(notes.last_joined_row) + " are" + joined +
+                             ", so none of them is read as a player");
 }
 
 // "lines 22 to 28 and 30 to 43": the lines of the notes from `from` on,
@@ -394,11 +393,11 @@ void word_long_rows(const std::vector<const roster_note*>& noted, int header_cou
     const auto more = static_cast<int64_t>(noted.size()) - most_short_rows;
     if (more <= 0)
         return;
-    add(findings, finding_kind::extra_words, noted[most_short_rows]->line,
-        number(more) + (more == 1 ? " more row has" : " more rows have") +
-            " more words than the header's " + count_of(header_count, "column") +
-            ", whose last words the reader ignores as well: " +
-            lines_from(noted, most_short_rows, more));
+    add_finding(findings, finding_kind::extra_words, noted[most_short_rows]->line,
+                number(more) + (more == 1 ? " more row has" : " more rows have") +
+                    " more words than the header's " + count_of(header_count, "column") +
+                    ", whose last words the reader ignores as well: " +
+                    lines_from(noted, most_short_rows, more));
 }
 
 // The first few short rows one by one, then one finding that counts the
@@ -412,10 +411,10 @@ void word_short_rows(const std::vector<const roster_note*>& noted, int64_t total
     if (more <= 0)
         return;
     std::string where = lines_from(noted, most_short_rows, more);
-    add(findings, finding_kind::short_row, noted[most_short_rows]->line,
-        number(more) + (more == 1 ? " more line" : " more lines") + " of 1 to " +
-            number(min_row_tokens - 1) + " words " + (more == 1 ? "is" : "are") + " not read as " +
-            (more == 1 ? "a player" : "players") + " either: " + where);
+    add_finding(findings, finding_kind::short_row, noted[most_short_rows]->line,
+                number(more) + (more == 1 ? " more line" : " more lines") + " of 1 to " +
+                    number(min_row_tokens - 1) + " words " + (more == 1 ? "is" : "are") +
+                    " not read as " + (more == 1 ? "a player" : "players") + " either: " + where);
 }
 
 } // namespace
@@ -457,7 +456,8 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
         if (note.kind != roster_note_kind::nul_byte || note.player == 0)
             continue;
         const bool one = note.count == 1;
-        add(findings, finding_kind::nul_in_row, note.line,
+        add_finding(
+            findings, finding_kind::nul_in_row, note.line,
             "the row holds " + count_of(note.count, "NUL byte") +
                 (one ? ", which ends the value it stands in, so the rest of that value is not "
                        "read; remove it"
@@ -466,6 +466,5 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
                 ", or repair the roster with teamsheet-roster --fix");
     }
     // The counts stand on their own lines, among the others.
-    std::stable_sort(findings->begin() + static_cast<std::ptrdiff_t>(first), findings->end(),
-                     [](const finding& a, const finding& b) { return a.line < b.line; });
+    put_in_file_order(findings, first);
 }

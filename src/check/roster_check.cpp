@@ -13,25 +13,6 @@ namespace {
 
 constexpr int most_notes = 20; // notes of players left out before one that counts the rest
 
-// A finding on its way into the report: `order` sorts it into file order,
-// with the whole-file conclusions after every line.
-struct pending {
-    int64_t order;
-    finding f;
-};
-
-constexpr int64_t after_every_line = INT64_MAX;
-
-void add(std::vector<pending>& found, finding_kind kind, int64_t line, std::string text)
-{
-    found.push_back({line > 0 ? line : after_every_line, {kind, line, std::move(text)}});
-}
-
-std::string number(int64_t n)
-{
-    return std::to_string(n);
-}
-
 std::string who(const player& p)
 {
     return p.Name[0] != '\0' ? player_named(p.Name) : std::string("the player on this line");
@@ -42,15 +23,15 @@ pick_settings picking(const roster_facts& facts, const check_settings& settings)
     return {facts.fitness_mode, settings.fit_zell.value};
 }
 
-void check_same_name(const player* table, const roster_notes& notes, int index,
-                     std::vector<pending>& found)
+void check_same_name(const player* table, const roster_notes& notes, int index, finding_list& found)
 {
     if (table[index].Name[0] == '\0')
         return;
     for (int i = 1; i < index; i++) {
         if (std::strcmp(table[i].Name, table[index].Name) != 0)
             continue;
-        add(found, finding_kind::duplicate_name, notes.player_line[index],
+        add_finding(
+            &found, finding_kind::duplicate_name, notes.player_line[index],
             player_named(table[index].Name) + " has the same Name as the player on line " +
                 number(notes.player_line[i]) +
                 "; a team sheet names players by their Name, so the league cannot tell the two "
@@ -75,8 +56,7 @@ std::string left_out_because(const player& p, const pick_settings& rules)
     return reasons.empty() ? std::string() : listed(reasons, ", ");
 }
 
-void note_left_out(const roster_facts& facts, const check_settings& settings,
-                   std::vector<pending>& found)
+void note_left_out(const roster_facts& facts, const check_settings& settings, finding_list& found)
 {
     const pick_settings rules = picking(facts, settings);
     int said = 0;
@@ -89,30 +69,31 @@ void note_left_out(const roster_facts& facts, const check_settings& settings,
         const int64_t line = facts.notes.player_line[i];
         if (said < most_notes) {
             said++;
-            add(found, finding_kind::left_out, line,
-                who(facts.table[i]) + " is left out of selection: " + because);
+            add_finding(&found, finding_kind::left_out, line,
+                        who(facts.table[i]) + " is left out of selection: " + because);
             continue;
         }
         if (more++ == 0)
             first_unsaid = line;
     }
     if (more > 0) {
-        add(found, finding_kind::left_out, first_unsaid,
-            "from this line on, " + number(more) +
-                (more == 1 ? " more player is" : " more players are") + " left out of selection");
+        add_finding(&found, finding_kind::left_out, first_unsaid,
+                    "from this line on, " + number(more) +
+                        (more == 1 ? " more player is" : " more players are") +
+                        " left out of selection");
     }
 }
 
 // The `rows` player rows from file line `first` on, which a run does not read.
-void check_rows_past_limit(int64_t first, int64_t rows, std::vector<pending>& found)
+void check_rows_past_limit(int64_t first, int64_t rows, finding_list& found)
 {
     if (rows == 0)
         return;
     std::string after = rows == 1 ? std::string("this row is not read")
                                   : "this row and the " + number(rows - 1) +
                                         " player rows after it are not read";
-    add(found, finding_kind::past_50_players, first,
-        "a run reads at most " + number(max_run_players) + " players: " + after);
+    add_finding(&found, finding_kind::past_50_players, first,
+                "a run reads at most " + number(max_run_players) + " players: " + after);
 }
 
 std::string lines_listed(const std::vector<int64_t>& lines)
@@ -125,7 +106,7 @@ std::string lines_listed(const std::vector<int64_t>& lines)
 }
 
 // Only the first player's Fit decides whether Fit counts for everybody.
-void check_fit_agreement(const roster_facts& facts, std::vector<pending>& found)
+void check_fit_agreement(const roster_facts& facts, finding_list& found)
 {
     const player* table = facts.table;
     const bool counts = facts.fitness_mode != 0;
@@ -146,15 +127,16 @@ void check_fit_agreement(const roster_facts& facts, std::vector<pending>& found)
                : "the first player has no Fit of 0 or more, so Fit counts for nobody, though " +
                      how_many + (one ? " other player has" : " other players have") + " one (" +
                      lines_listed(others) + "); only the first player's Fit decides";
-    add(found, finding_kind::fit_disagrees, facts.notes.player_line[1], text);
+    add_finding(&found, finding_kind::fit_disagrees, facts.notes.player_line[1], text);
 }
 
-void check_players(const roster_facts& facts, std::vector<pending>& found)
+void check_players(const roster_facts& facts, finding_list& found)
 {
     if (facts.num_players > 0)
         return;
     const std::string words = number(min_row_tokens) + " or more words";
-    add(found, finding_kind::no_player_rows, 0,
+    add_finding(
+        &found, finding_kind::no_player_rows, 0,
         facts.notes.has_first_line
             ? "no line is read as a player; a player row has " + words +
                   " and comes after the line of column names and the separator line"
@@ -180,13 +162,12 @@ bool can_fill_slots(const roster_facts& facts)
             has_column(notes, "Sh"));
 }
 
-void hand_over(std::vector<pending>& found, finding_list* findings)
+void hand_over(finding_list& found, finding_list* findings)
 {
-    std::stable_sort(found.begin(), found.end(),
-                     [](const pending& a, const pending& b) { return a.order < b.order; });
+    put_in_file_order(&found);
     findings->reserve(findings->size() + found.size());
-    for (pending& p : found)
-        findings->push_back(std::move(p.f));
+    for (finding& f : found)
+        findings->push_back(std::move(f));
 }
 
 } // namespace
@@ -232,9 +213,7 @@ int check_roster(std::FILE* roster, const check_settings& settings, roster_facts
         return 1;
     }
 
-    std::vector<pending> found;
-    for (finding& f : from_reader)
-        found.push_back({f.line > 0 ? f.line : after_every_line, std::move(f)});
+    finding_list found = std::move(from_reader);
     for (int i = 1; i <= facts->num_players; i++)
         check_same_name(facts->table, facts->notes, i, found);
     note_left_out(*facts, settings, found);
@@ -245,7 +224,7 @@ int check_roster(std::FILE* roster, const check_settings& settings, roster_facts
         finding_list slots;
         check_empty_slots(*facts, settings, &slots);
         for (finding& f : slots)
-            found.push_back({after_every_line, std::move(f)});
+            found.push_back(std::move(f));
     }
     hand_over(found, findings);
     return 1;
@@ -254,7 +233,7 @@ int check_roster(std::FILE* roster, const check_settings& settings, roster_facts
 void check_kept_rows(const player* table, int num_players, const roster_notes& notes,
                      finding_list* findings)
 {
-    std::vector<pending> found;
+    finding_list found;
     for (int i = 1; i <= num_players; i++)
         check_same_name(table, notes, i, found);
     if (num_players > max_run_players)

@@ -6,6 +6,23 @@
 #include <algorithm>
 #include <cstring>
 
+void add_finding(finding_list* findings, finding_kind kind, int64_t line, std::string text)
+{
+    findings->push_back({kind, line, std::move(text)});
+}
+
+void put_in_file_order(finding_list* findings, std::size_t from)
+{
+    auto order = [](const finding& f) { return f.line > 0 ? f.line : INT64_MAX; };
+    std::stable_sort(findings->begin() + static_cast<std::ptrdiff_t>(from), findings->end(),
+                     [&](const finding& a, const finding& b) { return order(a) < order(b); });
+}
+
+std::string number(int64_t n)
+{
+    return std::to_string(n);
+}
+
 std::string listed(const std::vector<std::string>& items, const char* separator, const char* last,
                    const char* more, int most)
 {
