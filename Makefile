@@ -35,14 +35,16 @@ configure_flags_windows := --no-warn-unused-cli
 build: $(BUILD)/CMakeCache.txt ## build the programs and every test (needs GoogleTest)
 	cmake --build --preset default -j $(JOBS)
 
+# After the run, each test that did not run says why (no Wine, running as
+# root, ...), which ctest's own summary leaves out.
 test: build ## build everything and run every test
-	ctest --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS); status=$$?; scripts/skip-reasons.sh $(BUILD); exit $$status
 
 check: test ## the same as make test
 
 test-sanitize: $(ASAN_BUILD)/CMakeCache.txt ## every test again, under ASan and UBSan
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS)
+	@ctest --preset debug -j $(JOBS); status=$$?; scripts/skip-reasons.sh $(ASAN_BUILD); exit $$status
 
 # clang-tidy reads the compile commands of the default build, which need
 # not be built.
@@ -53,12 +55,24 @@ lint: $(BUILD)/CMakeCache.txt ## clang-format and clang-tidy over src/, tests/ a
 release: $(RELEASE_BUILD)/CMakeCache.txt ## build the programs alone, as installed (no GoogleTest)
 	cmake --build --preset release -j $(JOBS)
 
-demo: release ## run teamsheet on the example roster in a scratch folder and show the sheet
-	rm -rf $(RELEASE_BUILD)/demo && mkdir -p $(RELEASE_BUILD)/demo
-	cp examples/riverside.txt examples/league.dat $(RELEASE_BUILD)/demo/
-	cd $(RELEASE_BUILD)/demo && Prompt_To_Finish=0 ../teamsheet riverside 1
+# The build's own output goes to a log, which a failed build names; the
+# demo shows a few lines of progress, the run and the sheet.
+DEMO_LOG := $(RELEASE_BUILD)/demo-build.log
+demo: ## build the programs, run teamsheet on the example roster in a scratch folder, show the sheet
+	@mkdir -p $(RELEASE_BUILD)
+	@echo "Building teamsheet, teamsheet-roster and teamsheet-check in $(RELEASE_BUILD)/ ..."
+	@$(MAKE) release > $(DEMO_LOG) 2>&1 || { tail -n 15 $(DEMO_LOG) >&2; \
+	  echo "make demo: the build failed; its whole output is in $(DEMO_LOG)" >&2; exit 1; }
+	@echo "Built (the build's output is in $(DEMO_LOG))."
+	@rm -rf $(RELEASE_BUILD)/demo && mkdir -p $(RELEASE_BUILD)/demo
+	@cp examples/riverside.txt examples/league.dat $(RELEASE_BUILD)/demo/
+	@echo "In $(RELEASE_BUILD)/demo/, a copy of examples/: teamsheet riverside 1"
+	@cd $(RELEASE_BUILD)/demo && Prompt_To_Finish=0 ../teamsheet riverside 1
 	@echo
 	@cat $(RELEASE_BUILD)/demo/riversidesht.txt
+	@echo
+	@echo "Next: run $(RELEASE_BUILD)/teamsheet in a folder that holds a roster, or"
+	@echo "make install PREFIX=\$$HOME/.local and put \$$HOME/.local/bin on PATH (README.md, Quick start)."
 
 bench: build ## time a run against cp of the same roster (needs hyperfine)
 	scripts/bench.sh $(BUILD)/teamsheet

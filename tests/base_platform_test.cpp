@@ -3,6 +3,7 @@
 // the permissions the target had or that fopen would give a new file.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -284,3 +285,41 @@ TEST(TempFile, RemovedWhenASignalEndsTheProcess)
 } // namespace
 
 #endif
+
+namespace {
+
+TEST(Console, ColourOnlyWhereVirtualTerminalProcessingIsOn)
+{
+    struct colour_case {
+        const char* what;
+        int has_mode;
+        uint32_t mode;
+        int accepted;
+        int colour;
+    };
+    // clang-format off
+    const colour_case cases[] = {
+        {"no console: a file or a pipe",              0, 0,                                0, 0},
+        {"a console that refuses the mode",           1, 0x0003,                           0, 0},
+        {"a console that takes it",                   1, 0x0003,                           1, 1},
+        {"a console that has it already",             1, 0x0003 | console_virtual_terminal, 0, 1},
+        {"a mode without a console counts for nothing", 0, console_virtual_terminal,      1, 0},
+    };
+    // clang-format on
+    for (const colour_case& c : cases)
+        EXPECT_EQ(console_shows_colour(c.has_mode, c.mode, c.accepted), c.colour) << c.what;
+}
+
+TEST(Console, AloneWhenTheConsolesProcessListHoldsThisProcessAlone)
+{
+    // 0: no console (input and output redirected); 2 or more: a shell's.
+    const uint32_t counts[] = {0, 1, 2, 3};
+    const int alone[] = {0, 1, 0, 0};
+    for (std::size_t i = 0; i < std::size(counts); i++)
+        EXPECT_EQ(alone_on_console(counts[i]), alone[i]) << counts[i] << " processes";
+#ifndef _WIN32
+    EXPECT_EQ(started_alone_on_console(), 0) << "only a Windows console is opened for a program";
+#endif
+}
+
+} // namespace

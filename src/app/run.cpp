@@ -327,6 +327,18 @@ void enter_roster_folder()
     std::snprintf(filename, sizeof filename, "%s.txt", rostername);
 }
 
+// Windows refuses to replace a file that another program holds open, which
+// the runtime reports as EBUSY there.
+bool sheet_held_open(int error_number)
+{
+#ifdef _WIN32
+    return error_number == EBUSY;
+#else
+    (void)error_number;
+    return false;
+#endif
+}
+
 // A name for the suggested command line, in double quotes when it holds a
 // blank, which both a POSIX shell and cmd then take whole.
 void print_command_name(const char* name)
@@ -538,6 +550,13 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     if (argc == 2)
         answer_query(argv[1]);
 
+    // A console that Windows opened for this run alone closes with it, so
+    // every end waits for Enter, the usage errors too, unless
+    // Prompt_To_Finish says otherwise; started from a shell, only the
+    // ends after the roster's opening wait, as ever.
+    if (started_alone_on_console())
+        prompt_to_finish = read_run_setting(setting_id::prompt);
+
     run_line line;
     take_run_line(argc, argv, &line);
     int args = line.num_operands;
@@ -593,9 +612,15 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 
     std::string why;
     if (!write_team_sheet(rostername, filename, sizeof filename, &why)) {
+        const bool held_open = sheet_held_open(errno);
         std::printf(write_failed, filename);
         std::fflush(stdout);
-        std::fprintf(stderr, "teamsheet: %s: %s\n", filename, why.c_str());
+        if (held_open)
+            std::fprintf(stderr,
+                         "teamsheet: %s is open in another program; close it and run again\n",
+                         shown_name(filename).c_str());
+        else
+            std::fprintf(stderr, "teamsheet: %s: %s\n", filename, why.c_str());
         finish_run(1);
     }
     std::printf(created, filename);

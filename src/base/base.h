@@ -368,6 +368,21 @@ void wait_for_enter();
 // sequences (on Windows, a console that can be set to read them), else 0.
 int is_colour_terminal(std::FILE* stream);
 
+// A Windows console's mode bit for reading escape sequences
+// (ENABLE_VIRTUAL_TERMINAL_PROCESSING).
+constexpr uint32_t console_virtual_terminal = 0x0004;
+// 1 when a console shows colour: `has_mode` says whether it has a console
+// mode at all, `mode` is that mode, and `accepted` whether it took virtual-
+// terminal processing when asked; 0 otherwise.
+int console_shows_colour(int has_mode, uint32_t mode, int accepted);
+
+// 1 when the console's process list holds this process alone, as a console
+// that Windows opened for a double-click or a drop does; 0 when a shell
+// shares it, or for no console (0 processes).
+int alone_on_console(uint32_t console_processes);
+// alone_on_console of this process's console; 0 on other systems.
+int started_alone_on_console();
+
 // Appends to `names` the name of each regular file in `folder` (a symbolic
 // link to one counts), in the order the system lists them. Gives 1, or 0
 // with errno set when the folder cannot be read.

@@ -164,9 +164,23 @@ bool move_over(const char* from, const char* to)
     if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
         return true;
     DWORD error = GetLastError();
-    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES
-            : error == ERROR_DISK_FULL                                       ? ENOSPC
-                                                                             : EIO;
+    // Windows may call a target that another program holds open a denied
+    // access: the file is busy when it cannot even be opened for deletion
+    // while sharing everything.
+    if (error == ERROR_ACCESS_DENIED) {
+        HANDLE probe = CreateFileA(to, DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+            error = ERROR_SHARING_VIOLATION;
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
+    }
+    // A file that another program holds open is busy, not forbidden.
+    errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EBUSY
+            : error == ERROR_ACCESS_DENIED                                    ? EACCES
+            : error == ERROR_DISK_FULL                                        ? ENOSPC
+                                                                              : EIO;
     return false;
 }
 
