@@ -429,7 +429,8 @@ TEST_F(Riverside, ChoicesTheRunCannotPlayAreUsageErrors)
     dir.write("league.dat", "Tactic_7 = 1\n");
     run_result r = run({"--seed", "1", "--tactic", "E", "riverside", "1"});
     EXPECT_TRUE(e2e::exited(r, 0));
-    EXPECT_EQ(dir.read("riversidesht.txt").substr(0, 12), expect_text("riverside\nE\n"));
+    const std::string first_lines = expect_text("riverside\nE\n");
+    EXPECT_EQ(dir.read("riversidesht.txt").substr(0, first_lines.size()), first_lines);
 }
 
 // Only the run's own options are options: "--" with the roster name and the
