@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "base/base.h"
 #include "check/check.h"
 #include "unit_support.h"
 
@@ -76,7 +77,7 @@ checked check(const std::string& roster, const check_settings& settings = defaul
     finding_list findings;
     out.result = check_roster(stream, settings, &out.facts, &findings);
     std::fclose(stream);
-    std::FILE* text = std::tmpfile();
+    std::FILE* text = open_byte_stream(nullptr, 0);
     for (const finding& f : findings)
         print_finding(text, drops_data(f) ? "drops: " : "", "club.txt", f);
     out.report = unit::stream_text(text);
@@ -886,7 +887,7 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
 
 TEST(ReportLine, NamesFileLineLevelAndKind)
 {
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = open_byte_stream(nullptr, 0);
     ASSERT_NE(out, nullptr);
     print_finding(out, "", "club.txt", {finding_kind::no_player_rows, 0, "whole file"});
     print_finding(out, "teamsheet-roster: ", "club.txt", {finding_kind::cut_value, 12, "a value"});
@@ -952,7 +953,7 @@ TEST(ReportLine, JsonObjectsAreValidWhateverTheText)
          "\xef\xbf\xbd end \xef\xbf\xbd\"}"},
     };
     for (const json_case& c : cases) {
-        std::FILE* out = std::tmpfile();
+        std::FILE* out = open_byte_stream(nullptr, 0);
         ASSERT_NE(out, nullptr);
         print_finding_json(out, c.club.c_str(), "club.txt",
                            {finding_kind::left_out, c.line, c.text});

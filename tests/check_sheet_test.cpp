@@ -102,7 +102,7 @@ std::string run_sheet_for(const roster_facts& facts, uint32_t seed, int32_t opti
     random_seed(seed);
     draw_tactic();
     select_formation(draw_formation(option), facts.num_players, defaults.fit_zell.value);
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = open_byte_stream(nullptr, 0);
     if (out == nullptr)
         return "";
     write_sheet_lines(out, "riverside");

@@ -204,6 +204,37 @@ TEST(RosterFileKept, LinksTheSystemWouldNotFollowAreRefused)
     }
 }
 
+// A roster the user made read-only is still the user's to replace, but
+// not without a word; it stays read-only.
+TEST(RosterFileKept, AReadOnlyRosterIsReplacedWithAWord)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "modes are a POSIX matter";
+    e2e::scratch_dir dir;
+    dir.write("club.txt", edited_roster);
+    const std::string roster = dir.path() + "/club.txt";
+    ASSERT_EQ(chmod(roster.c_str(), 0444), 0);
+    const run_result r = run_program(dir, "teamsheet-roster", {"-o", "club.txt", "club"});
+    EXPECT_TRUE(ended(
+        r, 0, "teamsheet-roster: club.txt was read-only and is replaced; it stays read-only\n"));
+    EXPECT_TRUE(e2e::same_files({{"club.txt", tidied_roster}}, dir.snapshot()));
+    EXPECT_EQ(status_of(roster).st_mode & 07777, 0444u);
+}
+
+// A roster that opens but cannot be read, as /proc/self/mem at its start:
+// --fix names the roster and the system's reason, and writes nothing.
+TEST(RosterFileKept, AReadErrorUnderFixIsSaid)
+{
+    if (e2e::windows_program() || !fs::exists("/proc/self/mem"))
+        GTEST_SKIP() << "/proc/self/mem is Linux's";
+    e2e::scratch_dir dir;
+    fs::create_symlink("/proc/self/mem", dir.path() + "/club.txt");
+    const run_result r = run_program(dir, "teamsheet-roster", {"--fix", "club"});
+    EXPECT_TRUE(ended(r, 1, "teamsheet-roster: cannot read club.txt: Input/output error\n"));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"club.txt"});
+}
+
 // As sed -i does it: the name tidied gets a new file, and the other name
 // keeps the old file with the old roster.
 TEST(RosterFileKept, AHardLinkIsSplit)
@@ -322,6 +353,8 @@ TEST(RosterFileKept, AclAndExtendedAttributesAreKept)
          "setfattr -n user.origin -v spreadsheet {}"},
         {"a folder's default ACL that the roster does not carry", "setfacl -d -m u:nobody:rwx {}",
          "setfacl -b {} && chmod 0600 {}"},
+        {"an attribute of no bytes, and the set-user-ID and set-group-ID bits", "",
+         "setfattr -n user.empty {} && chmod 6755 {}"},
     };
     for (const attribute_case& c : cases) {
         SCOPED_TRACE(c.what);

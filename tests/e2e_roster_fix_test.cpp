@@ -6,12 +6,26 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 #include "e2e_harness.h"
 
 namespace {
 
 using e2e::expect_text;
 using e2e::run_result;
+
+#ifndef _WIN32
+struct stat status_of(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+#endif
 
 run_result run_tool(const e2e::scratch_dir& dir, std::vector<std::string> args,
                     std::string input = "", std::vector<std::string> env = {})
@@ -234,6 +248,12 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     const std::string prompt = "Enter the roster name (without the .txt extension) --> ";
     e2e::scratch_dir dir;
     dir.write("club.txt", spreadsheet_csv);
+#ifndef _WIN32
+    const std::string roster = dir.path() + "/club.txt";
+    const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, roster.c_str(), long_ago, 0), 0);
+    const struct stat old = status_of(roster);
+#endif
     run_result r = run_tool(dir, {}, "club\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(
@@ -244,6 +264,11 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     EXPECT_TRUE(e2e::same_files(
         {{"club.txt", expect_text(spreadsheet_fixed)}, {"club.txt.bak", spreadsheet_csv}},
         dir.snapshot()));
+#ifndef _WIN32
+    // The backup is the old file itself, a second link to it.
+    EXPECT_EQ(status_of(dir.path() + "/club.txt.bak").st_ino, old.st_ino);
+    EXPECT_EQ(status_of(dir.path() + "/club.txt.bak").st_mtime, old.st_mtime);
+#endif
 
     // Once tidy, nothing changes and no backup is made; Prompt_To_Finish=0
     // ends without the wait.
@@ -266,6 +291,51 @@ TEST(RosterFix, WithoutArgumentsRepairsInPlaceAndKeepsABackup)
     EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
     EXPECT_TRUE(
         e2e::same_bytes(expect_text("teamsheet-roster: no roster name was entered\n"), r.err));
+}
+
+// The dialogue's failures end with 1 and leave the roster as it was, with
+// no backup beside it that a failed write would leave.
+TEST(RosterFix, TheDialogueFailsAndKeepsTheRoster)
+{
+    const std::string prompt = "Enter the roster name (without the .txt extension) --> ";
+    const std::string one_loss = "Name St Tk Ps Sh\n--\nAdams 16 1 1 1x\nBaker 1 2 3 4\n";
+    const std::string one_loss_said =
+        "teamsheet-roster: club.txt:1: note: fixed: the header names 5 columns; a row of one "
+        "value a column is read as a player, every other column absent\n"
+        "teamsheet-roster: club.txt:3: warning: player 'Adams': Sh '1x' is not a whole number "
+        "and is read as 1 [not-whole-number]\n";
+    struct dialogue_case {
+        const char* what;
+        std::string roster;
+        int taken_backups;   // club.txt.bak, club.txt.bak2, ... there already
+        long max_file_bytes; // -1: no limit
+        std::string err;
+    } cases[] = {
+        {"exactly one value lost", one_loss, 0, -1,
+         one_loss_said + "teamsheet-roster: club.txt is left as it is: writing it would lose what "
+                         "the warning above names; --force writes anyway\n"},
+        {"every backup name taken", spreadsheet_csv, 99, -1,
+         spreadsheet_notes + "teamsheet-roster: no free name for a backup of club.txt\n"},
+        {"a write past the file size limit", spreadsheet_csv, 0, 300,
+         spreadsheet_notes + "teamsheet-roster: cannot write club.txt: File too large\n"},
+    };
+    for (const dialogue_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        dir.write("club.txt", c.roster);
+        for (int n = 1; n <= c.taken_backups; n++)
+            dir.write(n == 1 ? "club.txt.bak" : "club.txt.bak" + std::to_string(n), "taken\n");
+        const auto before = dir.snapshot();
+        e2e::run_options options;
+        options.program = "teamsheet-roster";
+        options.input = "club\n";
+        options.env = {"Prompt_To_Finish=0"};
+        options.max_file_bytes = c.max_file_bytes;
+        const run_result r = dir.run(options);
+        EXPECT_TRUE(e2e::exited(r, 1, expect_text(c.err)));
+        EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
+        EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
+    }
 }
 
 } // namespace

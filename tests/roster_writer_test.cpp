@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "roster/roster.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::string stream_text(std::FILE* f)
 
 std::string written(const player* table, int num_records)
 {
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = open_byte_stream(nullptr, 0);
     EXPECT_NE(f, nullptr);
     if (f == nullptr)
         return "";
@@ -74,7 +75,7 @@ std::string written(const std::vector<player>& rows)
 int read_text(const std::string& text, std::vector<player>& table)
 {
     table.assign(last_player_index + 1, player{});
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = open_byte_stream(nullptr, 0);
     EXPECT_NE(f, nullptr);
     if (f == nullptr)
         return -1;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base.h"
 #include "selection/selection.h"
 #include "sheet/sheet.h"
 #include "unit_support.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 // The sheet that write_sheet_lines makes, read back from a stream.
 std::string sheet_text(const char* rostername)
 {
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = open_byte_stream(nullptr, 0);
     if (out == nullptr) {
         ADD_FAILURE() << "no temporary stream";
         return "";

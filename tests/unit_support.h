@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base.h"
 #include "program_tables.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
@@ -48,7 +49,7 @@ inline void write_file(const std::filesystem::path& path, const std::string& con
 // A stream holding `content`, positioned at its start; closed by the caller.
 inline std::FILE* stream_of(const std::string& content)
 {
-    std::FILE* stream = std::tmpfile();
+    std::FILE* stream = open_byte_stream(nullptr, 0);
     if (stream == nullptr)
         return nullptr;
     std::fwrite(content.data(), 1, content.size(), stream);

@@ -507,8 +507,11 @@ int tidy_in_place(const char* name)
     char backup[temp_name_size];
     if (!keep_backup(filename, backup, sizeof backup))
         return 1;
-    if (write_roster_file(filename, tidied.num_players, false) != 0)
+    if (write_roster_file(filename, tidied.num_players, false) != 0) {
+        // The roster stands as it was: its backup would be a stray name.
+        std::remove(backup);
         return 1;
+    }
     std::printf("%s is repaired and tidied; the old file is kept as %s\n", filename, backup);
     return 0;
 }
