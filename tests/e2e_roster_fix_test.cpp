@@ -317,7 +317,9 @@ TEST(RosterFix, TheDialogueFailsAndKeepsTheRoster)
         {"every backup name taken", spreadsheet_csv, 99, -1,
          spreadsheet_notes + "teamsheet-roster: no free name for a backup of club.txt\n"},
         {"a write past the file size limit", spreadsheet_csv, 0, 300,
-         spreadsheet_notes + "teamsheet-roster: cannot write club.txt: File too large\n"},
+         // Wine's C runtime names a write past the limit "Invalid argument".
+         spreadsheet_notes + "teamsheet-roster: cannot write club.txt: " +
+             (e2e::windows_program() ? "Invalid argument" : "File too large") + "\n"},
     };
     for (const dialogue_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,7 +334,7 @@ TEST(RosterFix, TheDialogueFailsAndKeepsTheRoster)
         options.env = {"Prompt_To_Finish=0"};
         options.max_file_bytes = c.max_file_bytes;
         const run_result r = dir.run(options);
-        EXPECT_TRUE(e2e::exited(r, 1, expect_text(c.err)));
+        EXPECT_TRUE(e2e::exited(r, 1, c.err));
         EXPECT_TRUE(e2e::same_bytes(expect_text(prompt), r.out));
         EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
     }
