@@ -14,6 +14,7 @@ namespace {
 using e2e::expect_text;
 using e2e::run_result;
 using riverside::drawn_sheet;
+using riverside::Riverside;
 
 const char press_enter[] = "\nPress Enter.";
 const char illegal_option[] = "\nERROR!!\nIllegal input!";
@@ -374,6 +375,46 @@ TEST_F(Failures, RosterThatCannotBeRead)
     const std::string why = "a folder, not a regular file";
     expect_failure({"riverside", "1"}, waits, failed + press_enter, -1, roster, why);
     expect_failure({"riverside", "7"}, no_wait, failed, -1, roster, why);
+}
+
+} // namespace
+
+namespace {
+
+// No byte of a file name reaches the console raw that a terminal would take
+// as a command or that reorders the text: control bytes, C1 and
+// bidirectional controls, and bytes that are no UTF-8.
+bool holds_raw_controls(const std::string& text)
+{
+    for (char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7F || c == 0xFF)
+            return true;
+    }
+    return text.find("\xC2\x9B") != std::string::npos ||
+           text.find("\xE2\x80\xAE") != std::string::npos;
+}
+
+TEST_F(Riverside, FileNamesReachTheConsoleEscaped)
+{
+    const char* const names[] = {"\x1B]0;PWNED\x07", "club\xC2\x9B", "club\xE2\x80\xAE",
+                                 "club\xFF"};
+    for (const char* name : names) {
+        run_result r = run({name, "1"});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_FALSE(holds_raw_controls(r.out)) << r.out;
+        EXPECT_FALSE(holds_raw_controls(r.err)) << r.err;
+        EXPECT_NE(r.out.find("Failed to open file "), std::string::npos) << r.out;
+    }
+    run_result r = run({"\x1B]0;PWNED\x07", "1"});
+    EXPECT_EQ(r.out, expect_text("Failed to open file \\x1B]0;PWNED\\x07.txt\n"));
+    if (e2e::windows_program())
+        return; // no Windows file name holds these bytes
+    dir.write("\x1B]0;PWNED\x07.txt", riverside::example("riverside.txt"));
+    r = run({"\x1B]0;PWNED\x07", "1"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(r.out, expect_text("\\x1B]0;PWNED\\x07sht.txt created successfully\n"));
+    EXPECT_TRUE(dir.exists("\x1B]0;PWNED\x07sht.txt"));
 }
 
 } // namespace

@@ -447,8 +447,9 @@ int open_and_read(const command_line& command, char* filename, tidied_roster* ti
         std::fprintf(stderr,
                      "%s: standard output is %s itself%s; to tidy a roster in place use: "
                      "%s -o %s %s\n",
-                     program, filename, emptied ? ", which the shell has already emptied" : "",
-                     program, filename, rostername);
+                     program, shown_name(filename).c_str(),
+                     emptied ? ", which the shell has already emptied" : "", program,
+                     command_name(filename).c_str(), command_name(rostername).c_str());
         return 1;
     }
     int read = read_for_tidying(roster, filename, command.fix, tidied);
@@ -501,7 +502,7 @@ int tidy_in_place(const char* name)
         return 1;
     }
     if (canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {
-        std::printf("%s is tidy already; nothing is changed\n", filename);
+        std::printf("%s is tidy already; nothing is changed\n", shown_name(filename).c_str());
         return 0;
     }
     char backup[temp_name_size];
@@ -512,7 +513,8 @@ int tidy_in_place(const char* name)
         std::remove(backup);
         return 1;
     }
-    std::printf("%s is repaired and tidied; the old file is kept as %s\n", filename, backup);
+    std::printf("%s is repaired and tidied; the old file is kept as %s\n",
+                shown_name(filename).c_str(), shown_name(backup).c_str());
     return 0;
 }
 

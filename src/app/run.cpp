@@ -96,12 +96,13 @@ void say_reason(const char* file_name, int error_number)
 {
     std::fflush(stdout);
     if (error_number != 0)
-        std::fprintf(stderr, "teamsheet: %s: %s\n", file_name, std::strerror(error_number));
+        std::fprintf(stderr, "teamsheet: %s: %s\n", shown_name(file_name).c_str(),
+                     std::strerror(error_number));
 }
 
 [[noreturn]] void fail_with_file(const char* format, const char* file_name, int error_number)
 {
-    std::printf(format, file_name);
+    std::printf(format, shown_name(file_name).c_str());
     say_reason(file_name, error_number);
     finish_run(1);
 }
@@ -261,7 +262,7 @@ void say_where_searched(const char* file_name)
 // when it is not there, the folder searched and what was likely meant.
 [[noreturn]] void fail_to_open(bool not_regular, int error_number)
 {
-    std::printf(open_failed, filename);
+    std::printf(open_failed, shown_name(filename).c_str());
     std::fflush(stdout);
     if (not_regular) {
         std::fprintf(stderr, "teamsheet: %s: %s, not a regular file\n",
@@ -316,7 +317,7 @@ void enter_roster_folder()
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(folder), error);
     if (error) {
-        std::printf(open_failed, filename);
+        std::printf(open_failed, shown_name(filename).c_str());
         std::fflush(stdout);
         std::fprintf(stderr, "teamsheet: %s: %s\n", shown_name(folder.c_str()).c_str(),
                      error.message().c_str());
@@ -343,17 +344,14 @@ bool sheet_held_open(int error_number)
 // blank, which both a POSIX shell and cmd then take whole.
 void print_command_name(const char* name)
 {
-    if (std::strpbrk(name, " \t") != nullptr)
-        std::fprintf(stderr, "\"%s\"", name);
-    else
-        std::fputs(name, stderr);
+    std::fputs(command_name(name).c_str(), stderr);
 }
 
 // A sheet that would name nobody is not written, so that last week's sheet
 // stays: the run fails, and standard error says why and what to do.
 void refuse_empty_sheet(const char* roster_file_name)
 {
-    std::printf(nobody_picked, roster_file_name);
+    std::printf(nobody_picked, shown_name(roster_file_name).c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "teamsheet: %s\n",
                  why_nobody_was_picked(roster_file, roster_file_name, rostername).c_str());
@@ -371,8 +369,8 @@ void warn_of_empty_slots()
     if (empty == 0)
         return;
     std::fflush(stdout);
-    std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (", filename, empty,
-                 empty == 1 ? "" : "s");
+    std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (",
+                 shown_name(filename).c_str(), empty, empty == 1 ? "" : "s");
     const char* between = "";
     for (int k = 0; k < num_skills; k++) {
         const int n = slots.by_skill[k];
@@ -613,17 +611,17 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     std::string why;
     if (!write_team_sheet(rostername, filename, sizeof filename, &why)) {
         const bool held_open = sheet_held_open(errno);
-        std::printf(write_failed, filename);
+        std::printf(write_failed, shown_name(filename).c_str());
         std::fflush(stdout);
         if (held_open)
             std::fprintf(stderr,
                          "teamsheet: %s is open in another program; close it and run again\n",
                          shown_name(filename).c_str());
         else
-            std::fprintf(stderr, "teamsheet: %s: %s\n", filename, why.c_str());
+            std::fprintf(stderr, "teamsheet: %s: %s\n", shown_name(filename).c_str(), why.c_str());
         finish_run(1);
     }
-    std::printf(created, filename);
+    std::printf(created, shown_name(filename).c_str());
     warn_of_empty_slots();
     std::fclose(roster_file);
     finish_run(0);
