@@ -391,15 +391,17 @@ bool holds_raw_controls(const std::string& text)
         if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7F || c == 0xFF)
             return true;
     }
+    const std::string override_mark{'\xE2', '\x80', '\xAE'}; // U+202E
     return text.find("\xC2\x9B") != std::string::npos ||
-           text.find("\xE2\x80\xAE") != std::string::npos;
+           text.find(override_mark) != std::string::npos;
 }
 
 TEST_F(Riverside, FileNamesReachTheConsoleEscaped)
 {
-    const char* const names[] = {"\x1B]0;PWNED\x07", "club\xC2\x9B", "club\xE2\x80\xAE",
+    const std::string names[] = {"\x1B]0;PWNED\x07", "club\xC2\x9B",
+                                 std::string("club") + std::string{'\xE2', '\x80', '\xAE'},
                                  "club\xFF"};
-    for (const char* name : names) {
+    for (const std::string& name : names) {
         run_result r = run({name, "1"});
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_FALSE(holds_raw_controls(r.out)) << r.out;
