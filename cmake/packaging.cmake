@@ -61,8 +61,6 @@ if(WIN32)
     windows_text(manual/${name}.txt man/${name}.1)
     install(FILES ${documents_dir}/manual/${name}.txt DESTINATION manual)
   endforeach()
-  # The shell script has no use on Windows, where league.bat runs the league.
-  list(FILTER example_files EXCLUDE REGEX "\\.sh$")
   foreach(example IN LISTS example_files)
     get_filename_component(name ${example} NAME)
     windows_text(examples/${name} examples/${name})
@@ -151,7 +149,10 @@ else()
          "standard output or, with -o, to a file."
          ""
          "teamsheet-check reports what a run would make of a club's roster and"
-         "sheet.")
+         "sheet."
+         ""
+         "teamsheet-league makes and checks every club's sheet of a league at"
+         "once and writes a page of the league to publish.")
   # One package of the programs and of what only the .deb holds.
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

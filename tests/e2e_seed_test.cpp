@@ -1,13 +1,8 @@
 // End-to-end cases of what a run takes besides the two arguments: --seed in
 // place of the clock, a roster name given with its .txt, a roster name alone
-// (a roster dropped onto the program), and the league scripts of examples/.
+// (a roster dropped onto the program).
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 
 #include "e2e_riverside.h"
 
@@ -20,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using e2e::expect_text;
 using e2e::run_result;
 using riverside::Riverside;
@@ -233,140 +227,6 @@ TEST_F(Riverside, WarningNamesTheEmptySlots)
     EXPECT_TRUE(e2e::exited(r, 0,
                             "teamsheet: warning: river sidesht.txt has 5 empty slots (GK, 2 DF, "
                             "MF, FW); teamsheet-check \"river side\" says why\n"));
-}
-
-// The league scripts: league.sh under the shell, league.bat under cmd
-// (Wine's, with the Windows programs).
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        ADD_FAILURE() << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Runs the league script of the platform in `dir` with `args`.
-run_result run_league(const e2e::scratch_dir& dir, const std::vector<std::string>& args)
-{
-    e2e::run_options options;
-    options.env = {"Prompt_To_Finish=0"};
-    if (e2e::windows_program()) {
-        // As a Windows user lays the folder out: the programs beside the
-        // rosters, the script with its CR LF line ends.
-        for (const char* program : {"teamsheet", "teamsheet-check"})
-            dir.write(std::string(program) + ".exe", file_bytes(e2e::program_path(program)));
-        dir.write("league.bat", e2e::expect_text(riverside::example("league.bat")));
-        options.executable = "cmd";
-        options.args = {"/c", "league.bat"};
-    } else {
-        const std::string bin = fs::path(e2e::program_path()).parent_path().string();
-        options.env.push_back("PATH=" + bin + ":/usr/bin:/bin");
-        options.executable = "/bin/sh";
-        options.args = {std::string(TEAMSHEET_EXAMPLES) + "/league.sh"};
-    }
-    options.args.insert(options.args.end(), args.begin(), args.end());
-    options.timeout_ms = 60000;
-    return dir.run(options);
-}
-
-// The seed that the script gave each club, from its lines "NAME: teamsheet
-// --seed SEED NAME OPTION".
-std::map<std::string, std::string> seeds_given(const std::string& out)
-{
-    std::map<std::string, std::string> given;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t at = line.find(": teamsheet --seed ");
-        if (at == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(at + 19));
-        std::string seed;
-        rest >> seed;
-        given[line.substr(0, at)] = seed;
-    }
-    return given;
-}
-
-std::string last_line(const std::string& out)
-{
-    std::string text = out;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text.substr(text.find_last_of('\n') + 1);
-}
-
-TEST(LeagueScript, WritesEveryClubsSheetWithASeedOfItsOwnAndCountsTheErrors)
-{
-    e2e::scratch_dir dir;
-    const std::string roster = riverside::example("riverside.txt");
-    dir.write("league.dat", riverside::example("league.dat"));
-    dir.write("riverside.txt", roster);
-    dir.write("rovers.txt", roster); // the same roster: another draw all the same
-    dir.write("broken.txt", "Name,Age,Nat,St,Tk,Ps,Sh\nAdams,29,eng,15,1,1,1\n");
-    dir.write("riversidesht.txt", "last week's sheet\n");
-
-    run_result r = run_league(dir, {"1", "100"});
-    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-    // broken.txt yields nobody, so its run writes no sheet and fails.
-    EXPECT_EQ(last_line(r.out), "league: 2 sheets written, 1 club with errors");
-    EXPECT_NE(r.out.find("broken.txt: error: "), std::string::npos) << r.out;
-
-    // Seeds 100, 101 and 102, one a club in whatever order the folder lists them.
-    std::map<std::string, std::string> given = seeds_given(r.out);
-    ASSERT_EQ(given.size(), 3u) << r.out;
-    std::set<std::string> values;
-    for (const auto& [club, seed] : given)
-        values.insert(seed);
-    EXPECT_EQ(values, (std::set<std::string>{"100", "101", "102"}));
-
-    // Each sheet is the one that teamsheet --seed makes of its club.
-    e2e::scratch_dir again;
-    again.write("league.dat", riverside::example("league.dat"));
-    again.write("riverside.txt", roster);
-    for (const std::string club : {"riverside", "rovers"}) {
-        SCOPED_TRACE(club);
-        e2e::run_options options;
-        options.args = {"--seed", given[club], "riverside", "1"};
-        options.env = {"Prompt_To_Finish=0"};
-        ASSERT_TRUE(e2e::exited(again.run(options), 0));
-        std::string sheet = again.read("riversidesht.txt");
-        std::string rest = sheet.substr(expect_text("riverside").size());
-        EXPECT_TRUE(e2e::same_bytes(club + rest, dir.read(club + "sht.txt")));
-    }
-    // Consecutive seeds draw different tactics.
-    auto tactic = [&dir](const std::string& club) {
-        return dir.read(club + "sht.txt").substr(expect_text(club + "\n").size(), 1);
-    };
-    EXPECT_NE(tactic("riverside"), tactic("rovers"));
-    EXPECT_FALSE(dir.exists("brokenshtsht.txt"));
-    EXPECT_FALSE(dir.exists("brokensht.txt"));
-}
-
-TEST(LeagueScript, ALeagueWithoutErrorsEndsWithZero)
-{
-    e2e::scratch_dir dir;
-    dir.write("league.dat", riverside::example("league.dat"));
-    dir.write("riverside.txt", riverside::example("riverside.txt"));
-    run_result r = run_league(dir, {});
-    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(r.err, "");
-    // The check's summary comes after its report, before the count.
-    EXPECT_NE(r.out.find(expect_text("3 notes in 1 club\nleague: 1 sheet")), std::string::npos)
-        << e2e::escaped(r.out);
-    EXPECT_EQ(last_line(r.out), "league: 1 sheet written, 0 clubs with errors");
-    EXPECT_TRUE(dir.exists("riversidesht.txt"));
-}
-
-TEST(LeagueScript, ALeagueFileWithAnErrorIsSaidInTheCount)
-{
-    e2e::scratch_dir dir;
-    dir.write("league.dat", "Tactic_7 = yes\n");
-    dir.write("riverside.txt", riverside::example("riverside.txt"));
-    run_result r = run_league(dir, {"1", "7"});
-    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-    EXPECT_EQ(last_line(r.out),
-              "league: 1 sheet written, 0 clubs with errors, league.dat has errors");
 }
 
 // A chosen formation and tactic give the sheet of the seed whose draws fall

@@ -81,7 +81,7 @@ expect() { # what, expected text, actual text
 }
 
 expect "teamsheet --version" "teamsheet $version" "$("$prefix/bin/teamsheet" --version | head -n 1)"
-for program in teamsheet-roster teamsheet-check; do
+for program in teamsheet-roster teamsheet-check teamsheet-league; do
   expect "$program --version" "$program $version" "$("$prefix/bin/$program" --version | head -n 1)"
 done
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Windows .zip and checks that it holds exactly the programs,
 # README.txt (the players' guide), NEWS.txt, LICENSE.txt, the whole README
-# and a text rendering of every page of man/ in manual/, and the examples
-# but the shell script, and that every text file in it ends each line with
-# CR LF and says what its source says.
+# and a text rendering of every page of man/ in manual/, and the examples,
+# and that every text file in it ends each line with CR LF and says what its
+# source says.
 #   tests/zip_check.sh ZIP SOURCE_DIR
 set -uo pipefail
 
@@ -34,14 +34,14 @@ if [ ! -d "$work/$top" ]; then
 fi
 cd "$work/$top" || exit 1
 
-expected=(teamsheet.exe teamsheet-roster.exe teamsheet-check.exe README.txt NEWS.txt LICENSE.txt
+expected=(teamsheet.exe teamsheet-roster.exe teamsheet-check.exe teamsheet-league.exe README.txt
+  NEWS.txt LICENSE.txt
   manual/README.txt)
 for page in "$source_dir"/man/*.1; do
   expected+=("manual/$(basename "$page" .1).txt")
 done
 windows_examples=()
 for example in "$source_dir"/examples/*; do
-  case $example in *.sh) continue ;; esac
   windows_examples+=("$(basename "$example")")
 done
 for example in "${windows_examples[@]}"; do
@@ -88,7 +88,7 @@ same_text README.txt packaging/windows-readme.txt
 # building the programs.
 if [ -f README.txt ]; then
   head -n 1 README.txt | grep -q '^teamsheet for Windows' || fail "README.txt does not open as the Windows guide"
-  for topic in 'Press Enter' 'drag' league.dat teamsheet-check league.bat 'manual\README.txt'; do
+  for topic in 'Press Enter' 'drag' league.dat teamsheet-check teamsheet-league league.html 'manual\README.txt'; do
     grep -qF "$topic" README.txt || fail "README.txt does not speak of $topic"
   done
   for builder in apt-get 'make test' 'make windows' cmake fuzz; do

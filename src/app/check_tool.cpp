@@ -108,72 +108,29 @@ bool fits(int length)
     return length >= 0 && static_cast<std::size_t>(length) < filename_size;
 }
 
-// How the report is written, from the options.
-struct report_options {
-    bool quiet = false;           // only the findings that count as errors, no summary
-    bool strict = false;          // warnings count as errors
-    bool json = false;            // JSON Lines in place of report lines
-    bool colour = false;          // the level words in colour
-    std::vector<bool> ignored;    // by finding_kind: left out of the report
+// What the command was asked beyond the report's options.
+struct command_options {
     const char* folder = nullptr; // --all: the folder of the rosters
     bool all = false;             // --all given
     int formation = -1;           // --formation, by its index into formations
 };
 
-// What the report has said so far, for the summary.
-struct report_tally {
-    int64_t errors = 0;
-    int64_t warnings = 0;
-    int64_t notes = 0;
-    int clubs = 0; // clubs whose roster was checked
-};
-
 report_options the_options;
+command_options the_command;
 report_tally the_tally;
+int the_clubs = 0; // clubs whose roster was checked
 
-// Under --strict a warning weighs as an error.
-bool counts_as_error(finding_level level)
-{
-    return level == finding_level::error || (the_options.strict && level == finding_level::warning);
-}
-
-void count(finding_level level)
-{
-    switch (level) {
-    case finding_level::error: the_tally.errors++; return;
-    case finding_level::warning: the_tally.warnings++; return;
-    case finding_level::note: the_tally.notes++; return;
-    }
-}
-
-// Prints the findings about one file of the club `club`, as the options
-// ask; gives status_errors when one of them counts as an error.
 int report(const char* club, const char* file_name, const finding_list& findings)
 {
-    int status = status_clean;
-    for (const finding& f : findings) {
-        if (the_options.ignored[static_cast<std::size_t>(f.kind)])
-            continue;
-        finding_level level = level_of(f);
-        bool error = counts_as_error(level);
-        if (the_options.quiet && !error)
-            continue;
-        count(level);
-        if (the_options.json)
-            print_finding_json(stdout, club, file_name, f);
-        else
-            print_finding(stdout, "", file_name, f, level, the_options.colour);
-        if (error)
-            status = status_errors;
-    }
-    return status;
+    return report_findings(the_options, &the_tally, club, file_name, findings) != 0 ? status_errors
+                                                                                    : status_clean;
 }
 
 // "2 errors, 3 warnings and 4 notes in 3 clubs", or "no problems found in
 // 1 club", once a club was checked.
 void print_summary()
 {
-    if (the_options.quiet || the_tally.clubs == 0)
+    if (the_options.quiet || the_clubs == 0)
         return;
     std::vector<std::string> parts;
     if (the_tally.errors > 0)
@@ -184,7 +141,7 @@ void print_summary()
         parts.push_back(count_of(the_tally.notes, "note"));
     std::string said = parts.empty() ? "no problems found" : listed(parts, ", ");
     std::fflush(stdout);
-    std::fprintf(stderr, "%s in %s\n", said.c_str(), count_of(the_tally.clubs, "club").c_str());
+    std::fprintf(stderr, "%s in %s\n", said.c_str(), count_of(the_clubs, "club").c_str());
 }
 
 // The sheet is checked only when it is there: a club may not have run
@@ -228,7 +185,7 @@ int check_club(const char* name, const check_settings& settings)
     if (taken == 0 ||
         !fits(std::snprintf(sheet_name, sizeof sheet_name, "%ssht.txt", rostername))) {
         // A name from the folder's listing is the user's to find: it is shown.
-        if (the_options.all)
+        if (the_command.all)
             say((shown_name(name) + ": the roster name is longer than 197 characters").c_str());
         else
             say("the roster name is longer than 197 characters");
@@ -250,7 +207,7 @@ int check_club(const char* name, const check_settings& settings)
     // What was found before a read failed would pass for a whole report.
     if (!read)
         return cannot("cannot read", roster_name, error);
-    the_tally.clubs++;
+    the_clubs++;
     check_league_beside(rostername, &findings);
     int status = report(rostername, roster_name, findings);
     // A file taken as named, such as a spreadsheet's hawks.csv, is no run's
@@ -271,7 +228,7 @@ int take_checked_settings(check_settings* settings)
 {
     league_notes notes;
     *settings = take_run_settings(&notes);
-    settings->formation = the_options.formation;
+    settings->formation = the_command.formation;
     finding_list findings;
     check_league_file(notes, &findings);
     return report(nullptr, "league.dat", findings);
@@ -303,8 +260,6 @@ int run_dialogue()
         wait_for_enter();
     return status;
 }
-
-enum class colour_choice { automatic, always, never };
 
 // The options of the command, in the order of its --help.
 enum check_option {
@@ -358,35 +313,19 @@ std::string kind_suggestion(const std::string& name)
 // the exit code after a usage error that names what is no kind.
 int take_ignored(const char* list)
 {
-    for (const char* item = list;; item++) {
-        const char* comma = std::strchr(item, ',');
-        std::size_t length = comma != nullptr ? static_cast<std::size_t>(comma - item)
-                                              : std::strlen(item);
-        finding_kind kind{};
-        if (!kind_named(item, length, &kind)) {
-            std::string name(item, length);
-            std::fflush(stdout);
-            std::fprintf(stderr, "%s: no finding is named '%s'%s\n", program,
-                         shown_name(name.c_str()).c_str(), kind_suggestion(name).c_str());
-            std::fputs(usage, stderr);
-            return status_unchecked;
-        }
-        the_options.ignored[static_cast<std::size_t>(kind)] = true;
-        if (comma == nullptr)
-            return -1;
-        item = comma;
-    }
+    std::string unknown;
+    if (take_ignored_kinds(list, &the_options, &unknown))
+        return -1;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: no finding is named '%s'%s\n", program,
+                 shown_name(unknown.c_str()).c_str(), kind_suggestion(unknown).c_str());
+    std::fputs(usage, stderr);
+    return status_unchecked;
 }
 
 int take_colour(const char* when, colour_choice* colour)
 {
-    if (std::strcmp(when, "auto") == 0)
-        *colour = colour_choice::automatic;
-    else if (std::strcmp(when, "always") == 0)
-        *colour = colour_choice::always;
-    else if (std::strcmp(when, "never") == 0)
-        *colour = colour_choice::never;
-    else
+    if (!take_colour_choice(when, colour))
         return fail_value("--color", "auto, always or never", when);
     return -1;
 }
@@ -397,8 +336,8 @@ int take_colour(const char* when, colour_choice* colour)
 int take_choice(int option, const char* value)
 {
     if (option == formation_option) {
-        the_options.formation = formation_named(value);
-        if (the_options.formation < 0)
+        the_command.formation = formation_named(value);
+        if (the_command.formation < 0)
             return fail_value("--formation", "a formation such as 4-4-2 or 4-3-3", value);
         return -1;
     }
@@ -420,7 +359,7 @@ int take_option(int option, const char* value, colour_choice* colour)
     case version_option: return write_version(stdout, program) ? status_clean : status_unchecked;
     case quiet_option: the_options.quiet = true; return -1;
     case strict_option: the_options.strict = true; return -1;
-    case all_option: the_options.all = true; return -1;
+    case all_option: the_command.all = true; return -1;
     case ignore_option: return take_ignored(value);
     case format_option:
         if (std::strcmp(value, "text") != 0 && std::strcmp(value, "json") != 0)
@@ -448,20 +387,6 @@ int fail_option_step(const option_step& step)
     return fail_usage(text.c_str(), "");
 }
 
-// Colour is for people at a terminal: never in JSON, and auto gives way to
-// a NO_COLOR that is set and not empty.
-bool colour_wanted(colour_choice colour)
-{
-    if (the_options.json || colour == colour_choice::never)
-        return false;
-    if (colour == colour_choice::always)
-        return true;
-    const char* no_colour = std::getenv("NO_COLOR");
-    if (no_colour != nullptr && no_colour[0] != '\0')
-        return false;
-    return is_colour_terminal(stdout) != 0;
-}
-
 // Takes the options into the_options and the other arguments into `names`:
 // the roster names to check in their order, or with --all the folder.
 // Gives -1 when the command goes on, or its exit code.
@@ -483,39 +408,12 @@ int take_options(int argc, char** argv, std::vector<const char*>* names)
         if (ended >= 0)
             return ended;
     }
-    the_options.colour = colour_wanted(colour);
-    if (the_options.all && names->size() > 1)
+    the_options.colour = colour_wanted(the_options, colour);
+    if (the_command.all && names->size() > 1)
         return fail_usage("--all takes one folder, not ", (*names)[1]);
-    if (!the_options.all && names->empty())
+    if (!the_command.all && names->empty())
         return fail_usage("no roster name", "");
     return -1;
-}
-
-// The documents that come with the Windows programs, which may be unpacked
-// into the league's folder; no roster has their names.
-constexpr const char* league_documents[] = {"README.txt", "NEWS.txt", "LICENSE.txt"};
-
-// File names compare as the system's own do: Windows takes Club.TXT for
-// Club.txt, and so does a shell's *.txt there.
-bool same_name(const char* a, const char* b)
-{
-    return file_names_ignore_case() != 0 ? same_ignoring_case(a, b) != 0 : std::strcmp(a, b) == 0;
-}
-
-bool ends_with(const std::string& text, const char* end)
-{
-    std::size_t length = std::strlen(end);
-    return text.size() >= length && same_name(text.c_str() + text.size() - length, end);
-}
-
-// A roster of a league's folder: NAME.txt, but no sheet NAMEsht.txt, none
-// of the documents and, as a shell's *.txt leaves them out, no hidden file.
-bool is_roster_file(const std::string& name)
-{
-    if (name.empty() || name[0] == '.' || !ends_with(name, ".txt") || ends_with(name, "sht.txt"))
-        return false;
-    return std::none_of(std::begin(league_documents), std::end(league_documents),
-                        [&](const char* document) { return same_name(name.c_str(), document); });
 }
 
 // The rosters of `folder` (the working directory when nullptr) in byte
@@ -523,20 +421,8 @@ bool is_roster_file(const std::string& name)
 // code when there are none to check.
 int list_rosters(const char* folder, std::vector<std::string>* rosters)
 {
-    std::vector<std::string> files;
-    errno = 0;
-    if (!list_regular_files(folder != nullptr ? folder : ".", &files))
+    if (!list_league_rosters(folder, rosters))
         return cannot("cannot read the folder", folder != nullptr ? folder : ".", errno);
-    // std::string compares as unsigned bytes, so the order is the same on
-    // every system, whatever order the system lists the files in.
-    std::sort(files.begin(), files.end());
-    std::string in_folder = folder != nullptr ? folder : "";
-    if (!in_folder.empty() && !ends_with(in_folder, "/") && !ends_with(in_folder, "\\"))
-        in_folder += '/';
-    for (const std::string& file : files) {
-        if (is_roster_file(file))
-            rosters->push_back(in_folder + file);
-    }
     if (!rosters->empty())
         return -1;
     std::fflush(stdout);
@@ -547,7 +433,7 @@ int list_rosters(const char* folder, std::vector<std::string>* rosters)
 
 std::string without_txt(const std::string& name)
 {
-    return ends_with(name, ".txt") ? name.substr(0, name.size() - 4) : name;
+    return name_ends_with(name, ".txt") ? name.substr(0, name.size() - 4) : name;
 }
 
 // A sheet NAMEsht.txt given in place of its roster stands for its club when
@@ -559,14 +445,14 @@ std::vector<std::string> clubs_of(const std::vector<const char*>& names)
     std::vector<std::string> clubs;
     for (const char* name : names) {
         std::string club = name;
-        if (club.size() > end_length && ends_with(club, sheet_end)) {
+        if (club.size() > end_length && name_ends_with(club, sheet_end)) {
             std::string roster = club.substr(0, club.size() - end_length) + ".txt";
             std::error_code error;
             if (std::filesystem::is_regular_file(roster, error))
                 club = roster;
         }
         const bool seen = std::any_of(clubs.begin(), clubs.end(), [&](const std::string& other) {
-            return same_name(without_txt(other).c_str(), without_txt(club).c_str());
+            return same_file_name(without_txt(other).c_str(), without_txt(club).c_str());
         });
         if (!seen)
             clubs.push_back(club);
@@ -601,17 +487,17 @@ int check_league_folder(const char* folder)
 int run_check_tool(int argc, char** argv)
 {
     ignore_file_size_signal();
-    the_options.ignored.assign(static_cast<std::size_t>(num_finding_kinds), false);
+    the_options = default_report_options();
     int status = status_clean;
     if (argc <= 1) {
-        the_options.colour = colour_wanted(colour_choice::automatic);
+        the_options.colour = colour_wanted(the_options, colour_choice::automatic);
         status = run_dialogue();
     } else {
         std::vector<const char*> names;
         int ended = take_options(argc, argv, &names);
         if (ended >= 0)
             return ended;
-        if (the_options.all)
+        if (the_command.all)
             status = check_league_folder(names.empty() ? nullptr : names[0]);
         else
             status = check_named_clubs(names);

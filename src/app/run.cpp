@@ -4,9 +4,11 @@
 #include "app/app.h"
 #include "base/base.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -198,24 +200,6 @@ int32_t ask_for_option_alone()
     std::fputs(option_menu, stdout);
     std::fflush(stdout);
     return ask_for_option();
-}
-
-// Takes the value of --seed: decimal digits alone, 0 to 4294967295. Gives
-// 1 and the value, or 0 for anything else.
-int take_seed(const char* text, uint32_t* seed)
-{
-    std::size_t length = std::strlen(text);
-    if (length == 0 || length > sizeof highest_seed - 1 ||
-        std::strspn(text, "0123456789") != length)
-        return 0;
-    // Ten digits compare as numbers when they compare as texts.
-    if (length == sizeof highest_seed - 1 && std::strcmp(text, highest_seed) > 0)
-        return 0;
-    uint32_t value = 0;
-    for (const char* digit = text; *digit != '\0'; digit++)
-        value = value * 10 + static_cast<uint32_t>(*digit - '0');
-    *seed = value;
-    return 1;
 }
 
 // What a file that is no regular file is, for the reason of a refusal.
@@ -542,6 +526,22 @@ void check_choice(int32_t option, const team_choice& choice)
 
 } // namespace
 
+int take_seed(const char* text, uint32_t* seed)
+{
+    std::size_t length = std::strlen(text);
+    if (length == 0 || length > sizeof highest_seed - 1 ||
+        std::strspn(text, "0123456789") != length)
+        return 0;
+    // Ten digits compare as numbers when they compare as texts.
+    if (length == sizeof highest_seed - 1 && std::strcmp(text, highest_seed) > 0)
+        return 0;
+    uint32_t value = 0;
+    for (const char* digit = text; *digit != '\0'; digit++)
+        value = value * 10 + static_cast<uint32_t>(*digit - '0');
+    *seed = value;
+    return 1;
+}
+
 void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 {
     ignore_file_size_signal();
@@ -625,4 +625,51 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     warn_of_empty_slots();
     std::fclose(roster_file);
     finish_run(0);
+}
+
+club_sheet make_club_sheet(const char* name, int32_t option, uint32_t seed,
+                           const run_settings& settings)
+{
+    club_sheet made{};
+    // The reader keeps the plain fields of a row it does not fill, so that a
+    // club after another would inherit that club's values.
+    std::fill(std::begin(players), std::end(players), player{});
+    copy_text(rostername, sizeof rostername, name);
+    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+    bool not_regular = false;
+    std::FILE* file = open_regular_file(filename, &not_regular);
+    if (file == nullptr) {
+        made.outcome = not_regular ? club_outcome::not_regular : club_outcome::cannot_open;
+        made.error = not_regular ? 0 : errno;
+        return made;
+    }
+    extended_positions = run_extended_positions;
+    tactic_7 = settings.tactic_7;
+    max_player_num = highest_player_number(settings.num_bench);
+    errno = 0;
+    made.num_players = read_roster(file, players, max_run_players);
+    const bool read_whole = !std::ferror(file);
+    made.error = errno;
+    std::fclose(file);
+    if (!read_whole) {
+        made.outcome = club_outcome::cannot_read;
+        return made;
+    }
+    made.error = 0;
+
+    random_seed(seed);
+    draw_tactic();
+    draw_formation(option);
+    plan_slots();
+    select_squad(made.num_players, settings.fit_min);
+    if (count_empty_slots().total == num_team_slots) {
+        made.outcome = club_outcome::nobody;
+        return made;
+    }
+    if (!write_team_sheet(rostername, filename, sizeof filename)) {
+        made.outcome = club_outcome::cannot_write;
+        made.error = errno;
+    }
+    copy_text(made.sheet_name, sizeof made.sheet_name, filename);
+    return made;
 }

@@ -277,6 +277,10 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
 // that is not part of a UTF-8 character as U+FFFD.
 void print_finding_json(std::FILE* out, const char* club, const char* file_name, const finding& f);
 
+// Writes `text` as a JSON string, quotes included, as print_finding_json
+// writes its texts.
+void print_json_string(std::FILE* out, const char* text);
+
 // The wording that the checks of this folder share.
 
 // Appends a finding of `kind` on `line` (0: the whole file).

@@ -159,3 +159,8 @@ void print_finding_json(std::FILE* out, const char* club, const char* file_name,
     put_json_string(out, f.text.data(), f.text.size());
     std::fputs("}\n", out);
 }
+
+void print_json_string(std::FILE* out, const char* text)
+{
+    put_json_string(out, text);
+}
