@@ -204,6 +204,37 @@ TEST(LeagueReport, ALeagueWithoutErrorsEndsWithZero)
                                 r.out));
 }
 
+// --formation and --tactic stand in for the draw of every club as they do
+// for a run; a choice no run can play writes nothing.
+TEST(LeagueReport, TheManagersChoiceIsTheRunsOwn)
+{
+    e2e::scratch_dir dir;
+    dir.write("league.dat", riverside::example("league.dat"));
+    dir.write("riverside.txt", riverside::example("riverside.txt"));
+    run_result r = run_league(dir, {"--formation=3-4-3", "--tactic", "C", "--seed=9"});
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(club_line(r.out, "riverside"),
+              "riverside: sheet written, 3-4-3 C, seed 9; 0 errors, 0 warnings, 3 notes");
+    e2e::scratch_dir alone;
+    alone.write("league.dat", riverside::example("league.dat"));
+    alone.write("riverside.txt", riverside::example("riverside.txt"));
+    e2e::run_options options;
+    options.args = {"--seed", "9", "--formation=3-4-3", "--tactic=C", "riverside", "2"};
+    options.env = {"Prompt_To_Finish=0"};
+    ASSERT_TRUE(e2e::exited(alone.run(options), 0));
+    EXPECT_TRUE(e2e::same_bytes(alone.read("riversidesht.txt"), dir.read("riversidesht.txt")));
+
+    dir.remove("riversidesht.txt");
+    const std::vector<std::string> unplayable[] = {
+        {"--option=1", "--formation=3-4-3"}, {"--tactic=E"}, {"--tactic=Q"}, {"--formation=4-4-3"}};
+    for (const std::vector<std::string>& args : unplayable) {
+        SCOPED_TRACE(args.back());
+        r = run_league(dir, args);
+        EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+        EXPECT_FALSE(dir.exists("riversidesht.txt"));
+    }
+}
+
 // What the checker's options do to the report, over one club with a
 // warning and the league of League's fixture cut to two clubs.
 TEST(LeagueReport, TheCheckersOptionsShapeTheReport)

@@ -77,18 +77,20 @@ enum class club_outcome {
 struct club_sheet {
     club_outcome outcome;
     int error;                      // errno of a failure, else 0
+    std::string why;                // why the sheet could not be written
     int num_players;                // players read from the roster
     char sheet_name[filename_size]; // rostername + "sht.txt"
 };
 
 // Makes the team sheet of the roster `rostername` + ".txt" of the working
-// directory in this process, as `teamsheet --seed SEED NAME OPTION` makes it
-// there: the settings as the run takes them after league.dat, each club from
-// tables as clean as a fresh process's. Leaves the draw and the selection in
+// directory in this process, as `teamsheet --seed SEED NAME OPTION` (with
+// the --formation and --tactic of `choice`) makes it there: the settings as
+// the run takes them after league.dat, each club from tables as clean as a
+// fresh process's. Leaves the draw and the selection in
 // their tables (tact, the formation, team_slots, the differences) for the
 // caller to read until the next selection.
-club_sheet make_club_sheet(const char* rostername, int32_t option, uint32_t seed,
-                           const run_settings& settings);
+club_sheet make_club_sheet(const char* rostername, int32_t option, const team_choice& choice,
+                           uint32_t seed, const run_settings& settings);
 
 // The teamsheet-league command for the command line of `main`: makes and
 // checks every club's sheet of a league's folder. Gives the exit code: 0
@@ -192,5 +194,5 @@ struct league_page;
 league_page* open_league_page(const char* target);
 void add_page_club(league_page* page, const page_club& club);
 // Writes the page with `summary`, the report's last line, and removes the
-// scratch files; gives 0, or the error number of a failed write.
-int finish_league_page(league_page* page, const std::string& summary);
+// scratch files; gives an empty text, or why the page could not be written.
+std::string finish_league_page(league_page* page, const std::string& summary);

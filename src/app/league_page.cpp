@@ -337,11 +337,11 @@ void add_page_club(league_page* page, const page_club& club)
     std::fputs("</section>\n", out);
 }
 
-int finish_league_page(league_page* page, const std::string& summary)
+std::string finish_league_page(league_page* page, const std::string& summary)
 {
     char temp_name[temp_name_size];
     std::FILE* out = create_temp_beside(page->target.c_str(), temp_name, sizeof temp_name);
-    int error = out == nullptr ? errno : 0;
+    std::string why = out == nullptr ? std::strerror(errno) : "";
     if (out != nullptr) {
         std::fputs(page_head, out);
         std::fprintf(out,
@@ -359,14 +359,16 @@ int finish_league_page(league_page* page, const std::string& summary)
         std::fputs(page_foot, out);
         errno = 0;
         if (!copied) {
-            error = errno != 0 ? errno : EIO;
+            why = std::strerror(errno != 0 ? errno : EIO);
             std::fclose(out);
             std::remove(temp_name);
         } else {
-            error = publish_temp_file(out, temp_name, page->target.c_str());
+            replace_report report;
+            if (!publish_temp_file(out, temp_name, page->target.c_str(), false, &report))
+                why = replace_failure_text(report);
         }
     }
     close_scratch(page);
     delete page;
-    return error;
+    return why;
 }

@@ -6,12 +6,11 @@
 // them, and on request a page of the whole league.
 #include "app/app.h"
 
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -40,6 +39,7 @@ constexpr char help_details[] =
     "  --option=1|2           1 plays 4-4-2, 2 (the default) draws the formation\n"
     "  --seed=FIRST           the first club's seed, one more for each next club\n"
     "                         (default: the clock's second), 0 to 4294967295\n"
+    "  --formation=F, --tactic=T  every club plays them, as teamsheet's options\n"
     "  --report=FILE.html     also a page of the league, to publish or mail\n"
     "  --force                make the sheets even when league.dat has an error\n"
     "  --ignore=KIND[,KIND]   leave out the findings of these kinds\n"
@@ -74,6 +74,7 @@ struct league_options {
     bool force = false;
     const char* folder = nullptr;
     bool wait = false; // the Windows double-click: wait for Enter at the end
+    team_choice choice;
 };
 
 report_options the_report;
@@ -98,32 +99,30 @@ std::string reason(int error)
     return std::strerror(error != 0 ? error : EIO);
 }
 
-enum option_code {
-    opt_option = 256,
+// The options, in the order of league_option.
+enum league_option {
+    opt_option,
     opt_seed,
+    opt_formation,
+    opt_tactic,
     opt_report,
     opt_force,
     opt_ignore,
+    opt_quiet,
     opt_strict,
     opt_format,
     opt_color,
-    opt_version
+    opt_help,
+    opt_version,
 };
-
-const option long_options[] = {
-    {"option", required_argument, nullptr, opt_option},
-    {"seed", required_argument, nullptr, opt_seed},
-    {"report", required_argument, nullptr, opt_report},
-    {"force", no_argument, nullptr, opt_force},
-    {"ignore", required_argument, nullptr, opt_ignore},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"strict", no_argument, nullptr, opt_strict},
-    {"format", required_argument, nullptr, opt_format},
-    {"color", required_argument, nullptr, opt_color},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, opt_version},
-    {nullptr, 0, nullptr, 0},
+constexpr option_spec league_options[] = {
+    {"option", '\0', true},   {"seed", '\0', true},   {"formation", '\0', true},
+    {"tactic", '\0', true},   {"report", '\0', true}, {"force", '\0', false},
+    {"ignore", '\0', true},   {"quiet", 'q', false},  {"strict", '\0', false},
+    {"format", '\0', true},   {"color", '\0', true},  {"help", 'h', false},
+    {"version", '\0', false},
 };
+constexpr int num_league_options = static_cast<int>(std::size(league_options));
 
 int fail_value(const char* option, const char* takes, const char* value)
 {
@@ -131,12 +130,12 @@ int fail_value(const char* option, const char* takes, const char* value)
                       "'");
 }
 
-// Takes one option of getopt_long; gives -1 when the command goes on, or
+// Takes one option of league_options; gives -1 when the command goes on, or
 // its exit code.
 int take_option(int code, const char* value, colour_choice* colour)
 {
     switch (code) {
-    case 'h':
+    case opt_help:
         std::fputs(usage, stdout);
         std::fputs(help_details, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean : status_unchecked;
@@ -156,8 +155,19 @@ int take_option(int code, const char* value, colour_choice* colour)
             return fail_value("--report", "the name of the page's file", value);
         the_league.report = value;
         return -1;
+    case opt_formation:
+        the_league.choice.formation = formation_named(value);
+        if (the_league.choice.formation < 0)
+            return fail_value("--formation", "a formation such as 4-4-2", value);
+        return -1;
+    case opt_tactic:
+        // Whether E is a tactic is known once league.dat is read.
+        if (is_tactic_under(value, 1) == 0)
+            return fail_value("--tactic", "a tactic letter", value);
+        the_league.choice.tactic = value[0];
+        return -1;
     case opt_force: the_league.force = true; return -1;
-    case 'q': the_report.quiet = true; return -1;
+    case opt_quiet: the_report.quiet = true; return -1;
     case opt_strict: the_report.strict = true; return -1;
     case opt_ignore: {
         std::string unknown;
@@ -181,24 +191,35 @@ int take_option(int code, const char* value, colour_choice* colour)
 int take_options(int argc, char** argv)
 {
     colour_choice colour = colour_choice::automatic;
-    opterr = 0; // the messages are this program's own
-    optind = 1;
-    int code = 0;
-    while ((code = getopt_long(argc, argv, ":hq", long_options, nullptr)) != -1) {
-        const char* argument = argv[optind - 1];
-        if (code == '?')
-            return fail_usage(std::string("unknown option ") +
-                              shown_name(optopt != 0 ? argv[optind - 1] : argument));
-        if (code == ':')
-            return fail_usage(std::string("option ") + shown_name(argument) + " needs a value");
-        int ended = take_option(code, optarg, &colour);
-        if (ended >= 0)
-            return ended;
+    option_scan scan{argc, argv, league_options, num_league_options, false, true, 1, false};
+    std::vector<const char*> operands;
+    for (;;) {
+        const option_step step = next_option(&scan);
+        switch (step.event) {
+        case option_event::done: break;
+        case option_event::operand: operands.push_back(step.value); continue;
+        case option_event::unknown:
+            return fail_usage("unknown option " + shown_name(step.word) +
+                              option_suggestion(step.word, league_options, num_league_options));
+        case option_event::needs_value:
+            return fail_usage(std::string("--") + league_options[step.spec].name +
+                              " needs its value");
+        case option_event::takes_no_value:
+            return fail_usage(std::string("--") + league_options[step.spec].name +
+                              " takes no value");
+        case option_event::option: {
+            const int ended = take_option(step.spec, step.value, &colour);
+            if (ended >= 0)
+                return ended;
+            continue;
+        }
+        }
+        break;
     }
-    if (argc - optind > 1)
-        return fail_usage(std::string("one folder, not also ") + shown_name(argv[optind + 1]));
-    if (optind < argc)
-        the_league.folder = argv[optind];
+    if (operands.size() > 1)
+        return fail_usage(std::string("one folder, not also ") + shown_name(operands[1]));
+    if (!operands.empty())
+        the_league.folder = operands[0];
     the_report.colour = colour_wanted(the_report, colour);
     return -1;
 }
@@ -257,7 +278,7 @@ std::string sheet_state(const club_sheet& made, const drawn_team& team, const ch
     case club_outcome::cannot_read:
         return "no sheet, cannot read " + shown_name(roster_file) + ": " + reason(made.error);
     case club_outcome::cannot_write:
-        return "no sheet, cannot write " + shown_name(made.sheet_name) + ": " + reason(made.error);
+        return "no sheet, cannot write " + shown_name(made.sheet_name) + ": " + made.why;
     }
     return "";
 }
@@ -363,7 +384,7 @@ void run_club(const std::string& roster_file, uint32_t seed, const check_setting
     }
     const run_settings run{settings.fit_zell.value, settings.tactic_7.value,
                            settings.bench_size.value};
-    club_sheet made = make_club_sheet(rostername, the_league.option, seed, run);
+    club_sheet made = make_club_sheet(rostername, the_league.option, the_league.choice, seed, run);
     drawn_team team{};
     if (made.outcome == club_outcome::written) {
         team = take_drawn_team();
@@ -494,10 +515,28 @@ int check_league_file_first(check_settings* settings)
     return status_errors;
 }
 
+// A choice no run can play, once league.dat has said whether E is a tactic:
+// option 1 plays 4-4-2 alone.
+int check_choice()
+{
+    const team_choice& choice = the_league.choice;
+    if (the_league.option == 1 && choice.formation >= 0 && choice.formation != option_1_formation)
+        return fail_usage("option 1 plays 4-4-2; --formation takes another with --option=2");
+    const char letter[] = {choice.tactic, '\0'};
+    if (choice.tactic != '\0' && is_tactic(letter) == 0)
+        return fail_usage(std::string("--tactic ") + letter + " is no tactic while Tactic_7 is " +
+                          std::to_string(tactic_7));
+    return -1;
+}
+
 int run_league(const std::string& report_name)
 {
     check_settings settings{};
     int stopped = check_league_file_first(&settings);
+    if (stopped >= 0)
+        return stopped;
+    tactic_7 = settings.tactic_7.value;
+    stopped = check_choice();
     if (stopped >= 0)
         return stopped;
     std::vector<std::string> rosters;
@@ -533,9 +572,9 @@ int run_league(const std::string& report_name)
     const std::string line = last_line();
     print_last_line(line);
     if (page != nullptr) {
-        int error = finish_league_page(page, line);
-        if (error != 0) {
-            say("cannot write " + shown_name(report_name.c_str()) + ": " + reason(error));
+        const std::string why = finish_league_page(page, line);
+        if (!why.empty()) {
+            say("cannot write " + shown_name(report_name.c_str()) + ": " + why);
             return status_unchecked;
         }
     }

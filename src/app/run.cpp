@@ -627,8 +627,8 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
     finish_run(0);
 }
 
-club_sheet make_club_sheet(const char* name, int32_t option, uint32_t seed,
-                           const run_settings& settings)
+club_sheet make_club_sheet(const char* name, int32_t option, const team_choice& choice,
+                           uint32_t seed, const run_settings& settings)
 {
     club_sheet made{};
     // The reader keeps the plain fields of a row it does not fill, so that a
@@ -658,15 +658,12 @@ club_sheet make_club_sheet(const char* name, int32_t option, uint32_t seed,
     made.error = 0;
 
     random_seed(seed);
-    draw_tactic();
-    draw_formation(option);
-    plan_slots();
-    select_squad(made.num_players, settings.fit_min);
-    if (count_empty_slots().total == num_team_slots) {
+    pick_team(option, choice, made.num_players, settings.fit_min);
+    if (picked_nobody()) {
         made.outcome = club_outcome::nobody;
         return made;
     }
-    if (!write_team_sheet(rostername, filename, sizeof filename)) {
+    if (!write_team_sheet(rostername, filename, sizeof filename, &made.why)) {
         made.outcome = club_outcome::cannot_write;
         made.error = errno;
     }
