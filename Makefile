@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 60
 # CMake's own progress, without make's lines about the folders it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build test check test-sanitize lint demo bench fuzz release install uninstall \
+.PHONY: all build test check test-sanitize lint demo bench bench-league fuzz release install uninstall \
         package lintian windows test-windows package-windows clean help
 
 all: build
@@ -76,6 +76,9 @@ demo: ## build the programs, run teamsheet on the example roster in a scratch fo
 
 bench: build ## time a run against cp of the same roster (needs hyperfine)
 	scripts/bench.sh $(BUILD)/teamsheet
+
+bench-league: build ## time teamsheet-league over 1,000 clubs against 1,000 runs, and its memory
+	scripts/league-bench.sh $(BUILD)
 
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt ## run each libFuzzer target for FUZZ_SECONDS (needs clang)
 	cmake --build --preset fuzz -j $(JOBS)
