@@ -390,7 +390,9 @@ const char* missing_value_text(int column, char* text, std::size_t size)
     return text;
 }
 
-int read_roster(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
+namespace {
+
+int read_rows(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
 {
     if (max_players > last_player_index)
         max_players = last_player_index;
@@ -447,6 +449,22 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
         count_rows_past_limit(&source, notes, line_number, line);
     return_unread_bytes(&source);
     return index - 1;
+}
+
+// The run reads with no sink: a copy of the reader with every call into it
+// laid inline, so that no test of a sink is made row after row.
+[[gnu::flatten]] int read_rows_unnoted(std::FILE* roster_stream, player* table, int max_players)
+{
+    return read_rows(roster_stream, table, max_players, nullptr);
+}
+
+} // namespace
+
+int read_roster(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
+{
+    if (notes == nullptr)
+        return read_rows_unnoted(roster_stream, table, max_players);
+    return read_rows(roster_stream, table, max_players, notes);
 }
 
 namespace {
