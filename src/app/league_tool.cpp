@@ -599,13 +599,16 @@ int run_league_tool(int argc, char** argv)
     ignore_file_size_signal();
     the_report = default_report_options();
 #ifdef _WIN32
-    // Double-clicked in the league's folder: the whole league, its page
-    // beside the rosters, and the window stays until Enter.
-    if (argc <= 1) {
+    // Double-clicked in the league's folder: the whole league and its page
+    // beside the rosters.
+    if (argc <= 1)
         the_league.report = "league.html";
-        the_league.wait = read_run_setting(setting_id::prompt) != 0;
-    }
 #endif
+    // A console that Windows opened for this program alone closes with it:
+    // the window stays until Enter, unless Prompt_To_Finish says otherwise.
+    // Started from a shell, nothing waits.
+    if (started_alone_on_console())
+        the_league.wait = read_run_setting(setting_id::prompt) != 0;
     int ended = take_options(argc, argv);
     if (ended >= 0)
         return ended;
