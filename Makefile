@@ -74,8 +74,9 @@ demo: ## build the programs, run teamsheet on the example roster in a scratch fo
 	@echo "Next: run $(RELEASE_BUILD)/teamsheet in a folder that holds a roster, or"
 	@echo "make install PREFIX=\$$HOME/.local and put \$$HOME/.local/bin on PATH (README.md, Quick start)."
 
-bench: build ## time a run against cp of the same roster (needs hyperfine)
-	scripts/bench.sh $(BUILD)/teamsheet
+# Figures, not a test: CI leaves it out, and a missing tool leaves out its part.
+bench: release ## instructions, wall time and memory of each program against a bare one, cp, wc -l
+	scripts/bench.sh $(RELEASE_BUILD)
 
 bench-league: build ## time teamsheet-league over 1,000 clubs against 1,000 runs, and its memory
 	scripts/league-bench.sh $(BUILD)
