@@ -1,7 +1,8 @@
 // The slots a run would leave empty: the real selection over the roster as
 // read, for option 1 and for every formation option 2 can draw. The
 // selection consumes the players table and fills the slots of the run's
-// tables, so each trial starts from the roster as read.
+// tables: the table is copied once, and each trial gives back the skills its
+// selection cleared, so that the next starts from the roster as read.
 #include "check/check.h"
 
 #include <algorithm>
@@ -33,11 +34,12 @@ struct slot_outcome {
     int empty_of[num_codes]; // by position code
 };
 
+// One trial on the players table that check_empty_slots copied.
 slot_outcome select_in(const formation& f, const roster_facts& facts, int32_t fit_min)
 {
-    std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
     select_formation(f, facts.num_players, fit_min);
     const empty_slots empty = count_empty_slots();
+    restore_skills(facts.table, facts.num_players);
     slot_outcome out{};
     out.empty = empty.total;
     std::copy(std::begin(empty.by_skill), std::end(empty.by_skill), std::begin(out.empty_of));
@@ -156,6 +158,7 @@ void check_empty_slots(const roster_facts& facts, const check_settings& settings
     // The manager's own formation is the one trial: the run plays no other.
     const bool chosen = settings.formation >= 0 && settings.formation < num_formations;
     const formation& first_formation = formations[chosen ? settings.formation : option_1_formation];
+    std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
     slot_outcome first = select_in(first_formation, facts, fit_min);
     if (first.empty > 0) {
         bool lines[num_codes] = {};

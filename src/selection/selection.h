@@ -185,6 +185,11 @@ int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min);
 // Sets the four skills of player `index` to 0; index 0 is allowed.
 void clear_skills(int index);
 
+// Gives players 0 to `num_players` back their four skills from `table`,
+// which the players table was copied from: all that a selection changes in
+// it, so that the next selection starts from the table as it was copied.
+void restore_skills(const player* table, int num_players);
+
 // The substitution minute (45 to 65) for a difference in the given mode.
 int32_t sub_minute(int fitness_mode, int64_t diff);
 

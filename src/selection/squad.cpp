@@ -156,6 +156,19 @@ void clear_skills(int index)
     p.St = p.Tk = p.Ps = p.Sh = 0;
 }
 
+void restore_skills(const player* table, int num_players)
+{
+    if (num_players > last_player_index)
+        num_players = last_player_index;
+    for (int i = 0; i <= num_players; i++) {
+        player& p = players[i];
+        p.St = table[i].St;
+        p.Tk = table[i].Tk;
+        p.Ps = table[i].Ps;
+        p.Sh = table[i].Sh;
+    }
+}
+
 int32_t sub_minute(int fitness_mode, int64_t diff)
 {
     if (fitness_mode == 1) {
