@@ -520,6 +520,17 @@ std::string with_line(int n, const std::string& text,
     return joined(lines);
 }
 
+// The sheet with line `n` + 1 joined to line `n` by `between`.
+std::string joined_to_next(int n, const std::string& between = " ",
+                           const std::string& base = fixture::worked_example_sheet('D'))
+{
+    std::vector<std::string> lines = lines_of(base);
+    auto index = static_cast<std::size_t>(n - 1);
+    lines[index] += between + lines[index + 1];
+    lines.erase(lines.begin() + n);
+    return joined(lines);
+}
+
 std::string swapped(int n, const std::string& base = fixture::worked_example_sheet('D'))
 {
     std::vector<std::string> lines = lines_of(base);
@@ -575,6 +586,19 @@ TEST(CheckSheet, ALineMissingAddedOrSwappedIsOneError)
          "9: error: line 9 is missing, slot 6: a position code, one blank and a player's name; "
          "this line is read as line 10, and each line after it as the next one of the layout [missing-line]\n"
          "19: error: 'Zed' is not in the roster 'riverside.txt' [not-in-roster]\n"},
+        // A line joined to the one before it: both slots are checked as themselves.
+        {"two bench slots on one line", joined_to_next(17),
+         "17: error: line 17 holds two slots, 'DF Hale' and 'DF Irwin' [two-slots]\n"},
+        {"two starters on one line", joined_to_next(8),
+         "8: error: line 8 holds two slots, 'DF Ford' and 'MF Jones' [two-slots]\n"},
+        {"two slots three blanks apart", joined_to_next(8, "   "),
+         "8: error: line 8 holds two slots, 'DF Ford' and 'MF Jones' [two-slots]\n"},
+        // A name of two words is no second slot.
+        {"a name of two words before a missing line", edited(8, "DF Ford Jones", without_line(9)),
+         "5: error: line 5 is missing, slot 2: a position code, one blank and a player's name; "
+         "this line is read as line 6, and each line after it as the next one of the layout [missing-line]\n"
+         "8: error: 'DF Ford Jones' is not the form; the line holds slot 6: a position code, "
+         "one blank and a player's name [not-the-form]\n"},
         // A missing starter may be the penalty taker.
         {"the penalty taker's own line removed", without_line(13),
          "13: error: line 13 is missing, slot 10: a position code, one blank and a player's "
@@ -626,8 +650,16 @@ TEST(CheckSheet, NamesAsTheRosterHasThem)
         {edited(22, "PK: price", sheet),
          "22: error: penalty taker 'price' is not in the starting eleven (lines 4 to 14); did "
          "you mean 'Price'? [penalty-taker-off]\n"},
-        {edited(9, "MF Jones  ", sheet),
-         "9: error: 'MF Jones' and 2 blanks is not the form; the line holds slot 6: a position "
+        // A line right but for blanks at its end says so, in the singular for one.
+        {edited(9, "MF Jones  ", sheet), "9: error: remove the 2 blanks at the end of line 9 [end-blanks]\n"},
+        {edited(22, "PK: Price ", sheet),
+         "22: error: remove the 1 blank at the end of line 22 [end-blanks]\n"},
+        {edited(2, "D ", sheet), "2: error: remove the 1 blank at the end of line 2 [end-blanks]\n"},
+        {edited(23, "SUB 5 13 DF IF MIN = 50   ", sheet),
+         "23: error: remove the 3 blanks at the end of line 23 [end-blanks]\n"},
+        // Blanks at the end of a line wrong for more than them are shown with it.
+        {edited(9, "MF Jnes  ", sheet),
+         "9: error: 'MF Jnes' and 2 blanks is not the form; the line holds slot 6: a position "
          "code, one blank and a player's name [not-the-form]\n"},
         {edited(3, " ", sheet), ""},
         {edited(3, "x ", sheet),

@@ -64,6 +64,8 @@ enum class data_effect { keeps, drops };
     X(extra_line, "extra-line", error, keeps, "a line before the orders' end that the layout does not have, past which the lines are read as the layout's") \
     X(swapped_lines, "swapped-lines", error, keeps, "two neighbouring lines of the layout, each in the other's place") \
     X(not_the_form, "not-the-form", error, keeps, "a line not of the form that the layout has there") \
+    X(two_slots, "two-slots", error, keeps, "a line that holds two slots of the layout, as if the next line were joined to it") \
+    X(end_blanks, "end-blanks", error, keeps, "a line that is right but for blanks at its end") \
     X(long_line, "long-line", error, keeps, "a line of more than 255 characters") \
     X(nul_byte, "nul-byte", error, keeps, "a NUL byte in a line of the layout") \
     X(roster_name, "roster-name", warning, keeps, "a first line that is not the roster name") \

@@ -139,6 +139,8 @@ void check_file_line(sheet_state& s, const sheet_line& line, late_tally* tally)
     s.line_findings = 0;
     s.layout_line = layout_line_of(s.align, s.line);
     if (s.line == s.align.at) {
+        if (s.align.shift == sheet_shift::missing && check_two_slots(s, line))
+            return;
         add_shift_finding(s, line);
         if (s.align.shift == sheet_shift::missing)
             pass_missing_line(s, s.layout_line - 1);

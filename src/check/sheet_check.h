@@ -92,6 +92,9 @@ std::string line_content(const sheet_state& s, int64_t n);
 void not_the_form(sheet_state& s, const sheet_line& line);
 void check_layout_line(sheet_state& s, const sheet_line& line);
 void pass_missing_line(sheet_state& s, int64_t missing);
+// The file line read as the line of the layout after a missing one, when
+// it holds both slots, each checked as its own; false when it does not.
+bool check_two_slots(sheet_state& s, const sheet_line& line);
 
 // sheet_formation.cpp: the position code of slot `slot` (1 to 16), held to
 // the formations the eleven's codes before it leave open, or to the bench.

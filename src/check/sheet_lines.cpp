@@ -315,6 +315,66 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
                           (in_roster ? std::string() : name_suggestion(name, starters)));
 }
 
+// The check of what the layout holds on the current line.
+void check_as_held(sheet_state& s, const sheet_line& line)
+{
+    const layout_line& holds = sheet_layout[s.layout_line - 1];
+    switch (holds.part) {
+    case sheet_part::roster_name: check_roster_name(s, line); break;
+    case sheet_part::tactic: check_tactic(s, line); break;
+    case sheet_part::empty: check_empty(s, line); break;
+    case sheet_part::slot: check_slot(s, holds.number, line); break;
+    case sheet_part::penalty_taker: check_penalty_taker(s, line); break;
+    case sheet_part::order: check_order(s, line); break;
+    }
+}
+
+// The characters from `begin` to `end` of `line`'s text as a line of their own.
+sheet_line part_of(const sheet_line& line, const char* begin, const char* end)
+{
+    sheet_line part = line;
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::memmove(part.text, begin, length);
+    part.text[length] = '\0';
+    part.read.length = length;
+    return part;
+}
+
+// A line that an error leaves wrong only by the blanks at its end, which
+// cannot be seen: one finding that says so, and the line read as it is
+// without them. False, and nothing checked, for any other line.
+bool check_end_blanks(sheet_state& s, const sheet_line& line)
+{
+    std::size_t length = line.read.length;
+    while (length > 0 && line.text[length - 1] == ' ')
+        length--;
+    if (length == line.read.length || length == 0)
+        return false;
+    finding_list as_is;
+    sheet_state trial = s;
+    trial.findings = &as_is;
+    check_as_held(trial, line);
+    const bool wrong = std::any_of(as_is.begin(), as_is.end(), [](const finding& f) {
+        return level_of(f) == finding_level::error;
+    });
+    if (!wrong)
+        return false;
+    finding_list trimmed_findings;
+    trial = s;
+    trial.findings = &trimmed_findings;
+    check_as_held(trial, part_of(line, line.text, line.text + length));
+    if (!trimmed_findings.empty())
+        return false;
+    finding_list* findings = s.findings;
+    s = trial;
+    s.findings = findings;
+    add_sheet_finding(s, finding_kind::end_blanks,
+                      "remove the " + count_of(static_cast<int64_t>(line.read.length - length),
+                                               "blank") +
+                          " at the end of line " + std::to_string(s.line));
+    return true;
+}
+
 } // namespace
 
 std::string line_content(const sheet_state& s, int64_t n)
@@ -365,12 +425,43 @@ void check_layout_line(sheet_state& s, const sheet_line& line)
                               "; the line holds " + line_content(s, s.layout_line));
         return;
     }
-    switch (holds.part) {
-    case sheet_part::roster_name: check_roster_name(s, line); break;
-    case sheet_part::tactic: check_tactic(s, line); break;
-    case sheet_part::empty: check_empty(s, line); break;
-    case sheet_part::slot: check_slot(s, holds.number, line); break;
-    case sheet_part::penalty_taker: check_penalty_taker(s, line); break;
-    case sheet_part::order: check_order(s, line); break;
-    }
+    if (!check_end_blanks(s, line))
+        check_as_held(s, line);
+}
+
+bool check_two_slots(sheet_state& s, const sheet_line& line)
+{
+    const int64_t missing = s.layout_line - 1;
+    if (missing < 1 || s.layout_line > sheet_line_count || line.read.too_long || line.read.has_nul)
+        return false;
+    const layout_line& first = sheet_layout[missing - 1];
+    const layout_line& second = sheet_layout[s.layout_line - 1];
+    if (first.part != sheet_part::slot || second.part != sheet_part::slot)
+        return false;
+    // "DF Hale MF Kerr": the first slot ends at the blank after its name, the
+    // second begins after the blanks there.
+    const char* end = line.text + line.read.length;
+    const char* blank = std::find(static_cast<const char*>(line.text), end, ' ');
+    const char* split = blank == end ? end : std::find(blank + 1, end, ' ');
+    const char* next = split;
+    while (next != end && *next == ' ')
+        next++;
+    if (next == end)
+        return false;
+    const sheet_line one = part_of(line, line.text, split);
+    const sheet_line two = part_of(line, next, end);
+    named_line a{};
+    named_line b{};
+    if (!read_named_line(one.text, one.read.length, &a) || a.name_length == 0 ||
+        !read_named_line(two.text, two.read.length, &b) ||
+        is_position_under(std::string(b.head, b.head_length).c_str(), run_extended_positions) == 0)
+        return false;
+    add_sheet_finding(s, finding_kind::two_slots,
+                      "line " + std::to_string(s.line) + " holds two slots, " +
+                          sheet_quoted_line(one) + " and " + sheet_quoted_line(two));
+    s.layout_line = missing;
+    check_slot(s, first.number, one);
+    s.layout_line = missing + 1;
+    check_slot(s, second.number, two);
+    return true;
 }
