@@ -651,10 +651,12 @@ TEST(CheckSheet, NamesAsTheRosterHasThem)
          "22: error: penalty taker 'price' is not in the starting eleven (lines 4 to 14); did "
          "you mean 'Price'? [penalty-taker-off]\n"},
         // A line right but for blanks at its end says so, in the singular for one.
-        {edited(9, "MF Jones  ", sheet), "9: error: remove the 2 blanks at the end of line 9 [end-blanks]\n"},
+        {edited(9, "MF Jones  ", sheet),
+         "9: error: remove the 2 blanks at the end of line 9 [end-blanks]\n"},
         {edited(22, "PK: Price ", sheet),
          "22: error: remove the 1 blank at the end of line 22 [end-blanks]\n"},
-        {edited(2, "D ", sheet), "2: error: remove the 1 blank at the end of line 2 [end-blanks]\n"},
+        {edited(2, "D ", sheet),
+         "2: error: remove the 1 blank at the end of line 2 [end-blanks]\n"},
         {edited(23, "SUB 5 13 DF IF MIN = 50   ", sheet),
          "23: error: remove the 3 blanks at the end of line 23 [end-blanks]\n"},
         // Blanks at the end of a line wrong for more than them are shown with it.

@@ -340,6 +340,27 @@ sheet_line part_of(const sheet_line& line, const char* begin, const char* end)
     return part;
 }
 
+// Whether the line as it is gives an error, the state left as it was.
+bool has_error_as_is(const sheet_state& s, const sheet_line& line)
+{
+    finding_list found;
+    sheet_state trial(s);
+    trial.findings = &found;
+    check_as_held(trial, line);
+    return std::any_of(found.begin(), found.end(),
+                       [](const finding& f) { return level_of(f) == finding_level::error; });
+}
+
+// The findings the line would give, the state left as it was.
+std::size_t findings_of(const sheet_state& s, const sheet_line& line)
+{
+    finding_list found;
+    sheet_state trial(s);
+    trial.findings = &found;
+    check_as_held(trial, line);
+    return found.size();
+}
+
 // A line that an error leaves wrong only by the blanks at its end, which
 // cannot be seen: one finding that says so, and the line read as it is
 // without them. False, and nothing checked, for any other line.
@@ -350,27 +371,18 @@ bool check_end_blanks(sheet_state& s, const sheet_line& line)
         length--;
     if (length == line.read.length || length == 0)
         return false;
-    finding_list as_is;
-    sheet_state trial = s;
-    trial.findings = &as_is;
-    check_as_held(trial, line);
-    const bool wrong = std::any_of(as_is.begin(), as_is.end(), [](const finding& f) {
-        return level_of(f) == finding_level::error;
-    });
-    if (!wrong)
+    const sheet_line trimmed = part_of(line, line.text, line.text + length);
+    if (!has_error_as_is(s, line) || findings_of(s, trimmed) != 0)
         return false;
-    finding_list trimmed_findings;
-    trial = s;
-    trial.findings = &trimmed_findings;
-    check_as_held(trial, part_of(line, line.text, line.text + length));
-    if (!trimmed_findings.empty())
-        return false;
+    // The same check again, on the state itself: the line read as trimmed.
     finding_list* findings = s.findings;
-    s = trial;
+    finding_list none;
+    s.findings = &none;
+    check_as_held(s, trimmed);
     s.findings = findings;
     add_sheet_finding(s, finding_kind::end_blanks,
-                      "remove the " + count_of(static_cast<int64_t>(line.read.length - length),
-                                               "blank") +
+                      "remove the " +
+                          count_of(static_cast<int64_t>(line.read.length - length), "blank") +
                           " at the end of line " + std::to_string(s.line));
     return true;
 }
