@@ -20,14 +20,14 @@ constexpr char roster_name[] = "fuzzclub.txt";
 constexpr char sheet_name[] = "fuzzclubsht.txt";
 
 // A first byte of '0' gives the settings of a run with nothing set.
-check_settings take_settings(uint8_t choice)
+run_settings take_settings(uint8_t choice)
 {
     static const int32_t fit_values[] = {60, 95, 0, -1, INT32_MAX, INT32_MIN, 100, 59};
     static const int32_t bench_values[] = {0, 11, 7, 5};
     static const setting_source sources[] = {setting_source::built_in, setting_source::environment,
                                              setting_source::league_file, setting_source::built_in};
     setting_source source = sources[(choice >> 6) & 3];
-    check_settings settings{};
+    run_settings settings{};
     settings.fit_zell = {fit_values[choice & 7], source};
     settings.tactic_7 = {(choice >> 3) & 1, source};
     settings.bench_size = {bench_values[(choice >> 4) & 3], source};
@@ -94,7 +94,7 @@ bool check_check_input(const uint8_t* data, std::size_t size)
     reset_program_tables();
     if (size == 0)
         return true;
-    const check_settings settings = take_settings(data[0]);
+    const run_settings settings = take_settings(data[0]);
     const uint8_t* text = data + 1;
     std::size_t text_size = size - 1;
     const auto* split = static_cast<const uint8_t*>(std::memchr(text, '\f', text_size));

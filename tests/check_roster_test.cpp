@@ -16,7 +16,7 @@
 
 namespace {
 
-const check_settings defaults = {
+const run_settings defaults = {
     {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
 
 const char* const surnames[] = {"Adams", "Baker", "Cole",  "Dale",  "Ellis", "Ford",
@@ -69,7 +69,7 @@ struct checked {
 
 // Runs the check on `roster` as the file club.txt. Each line of the report
 // is print_finding's, after "drops: " when the finding drops data.
-checked check(const std::string& roster, const check_settings& settings = defaults)
+checked check(const std::string& roster, const run_settings& settings = defaults)
 {
     checked out{};
     std::FILE* stream = unit::stream_of(roster);
@@ -85,7 +85,7 @@ checked check(const std::string& roster, const check_settings& settings = defaul
     return out;
 }
 
-std::string report_of(const std::string& roster, const check_settings& settings = defaults)
+std::string report_of(const std::string& roster, const run_settings& settings = defaults)
 {
     return check(roster, settings).report;
 }
@@ -394,7 +394,7 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
 TEST(RosterCheck, AChosenFormationIsTheOneTrial)
 {
     std::string short_row = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0\n";
-    check_settings chosen = defaults;
+    run_settings chosen = defaults;
     chosen.formation = 4;
     EXPECT_EQ(report_of(with_line(squad(), 3, short_row), chosen),
               "drops: club.txt:3: warning: the line beginning 'Adams' has 18 words, so it is not "
@@ -415,7 +415,7 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
     } sources[] = {{setting_source::league_file, "Fit_ZELL 95 from league.dat"},
                    {setting_source::environment, "Fit_ZELL 95 from the environment"}};
     for (const source_case& s : sources) {
-        check_settings settings = defaults;
+        run_settings settings = defaults;
         settings.fit_zell = {95, s.source};
         std::string report = report_of(roster, settings);
         std::string tail = std::string(": 2 of the 16 players can be picked for the 16 slots "
@@ -442,7 +442,7 @@ TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
         << report;
     // With Fit_ZELL 0 a Fit of 0 passes the threshold, yet skill times Fit
     // is 0: the Fit is the cause, not the skill.
-    check_settings low = defaults;
+    run_settings low = defaults;
     low.fit_zell = {0, setting_source::environment};
     report = report_of(with_line(squad(), 3, row("Adams", "0")), low);
     EXPECT_NE(report.find(
@@ -645,17 +645,17 @@ TEST(RosterCheck, ValuesAtTheirBounds)
 // every Fit_ZELL and for Inj and Sus below 0.
 TEST(RosterCheck, LeftOutAsTheSelectionDecides)
 {
-    check_settings at_85 = defaults;
+    run_settings at_85 = defaults;
     at_85.fit_zell = {85, setting_source::environment};
-    check_settings at_0 = defaults;
+    run_settings at_0 = defaults;
     at_0.fit_zell = {0, setting_source::environment};
-    check_settings below_0 = defaults;
+    run_settings below_0 = defaults;
     below_0.fit_zell = {-10, setting_source::league_file};
     const std::string injured = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 -1 0 90\n";
     struct left_out_case {
         const char* what;
         std::string roster;
-        check_settings settings;
+        run_settings settings;
         std::string report;
     } cases[] = {
         {"Inj -1 keeps a player out", with_line(squad(17), 3, injured), defaults,
@@ -971,62 +971,6 @@ TEST(ReportLine, KindsAreFoundByTheirNames)
     EXPECT_EQ(kind, finding_kind::left_out);
     for (const char* name : {"", "left", "left-out-", "Left-out", "unknown_column"})
         EXPECT_EQ(kind_named(name, std::strlen(name), &kind), 0) << name;
-}
-
-TEST(RunSettings, EachSourceIsNamed)
-{
-    const char* const names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
-    struct settings_case {
-        const char* what;
-        const char* environment_fit; // nullptr: not in the environment
-        const char* league;          // nullptr: no league.dat
-        run_setting fit_zell, tactic_7, bench_size;
-    } cases[] = {
-        {"nothing set",
-         nullptr,
-         nullptr,
-         {60, setting_source::built_in},
-         {0, setting_source::built_in},
-         {5, setting_source::built_in}},
-        {"environment and league.dat",
-         "70",
-         "Tactic_7 = 1\nBench_Size = 25\n",
-         {70, setting_source::environment},
-         {1, setting_source::league_file},
-         {11, setting_source::league_file}},
-        {"league.dat over the environment",
-         "70",
-         "Fit_ZELL = 95\nBench_Size = -3\n",
-         {95, setting_source::league_file},
-         {0, setting_source::built_in},
-         {0, setting_source::league_file}},
-        // The same value in both: league.dat decides, since taking the
-        // variable out of the environment would change nothing.
-        {"league.dat repeats the environment",
-         "70",
-         "Fit_ZELL = 70\n",
-         {70, setting_source::league_file},
-         {0, setting_source::built_in},
-         {5, setting_source::built_in}},
-    };
-    for (const settings_case& c : cases) {
-        unit::scratch_dir dir;
-        for (const char* name : names)
-            unit::unset_env(name);
-        if (c.environment_fit != nullptr)
-            unit::set_env("Fit_ZELL", c.environment_fit);
-        if (c.league != nullptr)
-            unit::write_file(dir.path() / "league.dat", c.league);
-        check_settings s = take_run_settings();
-        EXPECT_EQ(s.fit_zell.value, c.fit_zell.value) << c.what;
-        EXPECT_EQ(s.fit_zell.source, c.fit_zell.source) << c.what;
-        EXPECT_EQ(s.tactic_7.value, c.tactic_7.value) << c.what;
-        EXPECT_EQ(s.tactic_7.source, c.tactic_7.source) << c.what;
-        EXPECT_EQ(s.bench_size.value, c.bench_size.value) << c.what;
-        EXPECT_EQ(s.bench_size.source, c.bench_size.source) << c.what;
-    }
-    for (const char* name : names)
-        unit::unset_env(name);
 }
 
 } // namespace

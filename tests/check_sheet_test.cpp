@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr check_settings defaults = {
+constexpr run_settings defaults = {
     {60, setting_source::built_in}, {0, setting_source::built_in}, {5, setting_source::built_in}};
 
 // The example roster as the roster check leaves its facts.
@@ -51,7 +51,7 @@ std::string listed(const finding_list& findings)
     return text;
 }
 
-finding_list check_text(const std::string& sheet, const check_settings& settings = defaults,
+finding_list check_text(const std::string& sheet, const run_settings& settings = defaults,
                         const roster_facts& facts = riverside_facts())
 {
     finding_list findings;
@@ -146,9 +146,9 @@ roster_facts random_facts(uint32_t seed, int num_players)
     return f;
 }
 
-check_settings with_bench(int32_t bench_size, int32_t tactic_setting)
+run_settings with_bench(int32_t bench_size, int32_t tactic_setting)
 {
-    check_settings settings = defaults;
+    run_settings settings = defaults;
     settings.tactic_7 = {tactic_setting, setting_source::environment};
     settings.bench_size = {bench_size, setting_source::league_file};
     return settings;
@@ -186,7 +186,7 @@ std::vector<std::string> fresh_sheet_kinds(const std::string& sheet, int32_t ben
 TEST(CheckSheet, SheetsTheRunWritesPassClean)
 {
     ASSERT_EQ(riverside_facts().num_players, 19);
-    check_settings settings = defaults;
+    run_settings settings = defaults;
     for (int32_t tactic_setting : {0, 1}) {
         settings.tactic_7 = {tactic_setting, setting_source::environment};
         for (int32_t option : {1, 2}) {
@@ -328,7 +328,7 @@ TEST(CheckSheet, EachSingleEditOfAFreshSheetIsOneErrorOnItsLine)
             continue;
         sheets++;
         const int32_t bench_size = std::vector<int32_t>{5, 0, 3, 11, 4, 1, 7, 2}[seed % 8];
-        const check_settings settings = with_bench(bench_size, tactic_setting);
+        const run_settings settings = with_bench(bench_size, tactic_setting);
         const std::vector<std::string> fresh = fresh_sheet_kinds(sheet, bench_size);
         for (const sheet_edit& edit : single_edits(sheet, bench_size >= 5)) {
             SCOPED_TRACE(edit.what + ", seed " + std::to_string(seed) + ", Bench_Size " +
@@ -773,7 +773,7 @@ TEST(CheckSheet, AWideEncodingIsOneFinding)
 
 TEST(CheckSheet, SettingsOfTheRunDecide)
 {
-    check_settings settings = defaults;
+    run_settings settings = defaults;
     settings.tactic_7 = {1, setting_source::environment};
     settings.bench_size = {3, setting_source::league_file};
     settings.fit_zell = {81, setting_source::environment};

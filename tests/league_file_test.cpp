@@ -567,4 +567,81 @@ TEST(SettingTable, SettingsAsTheRunReadsThem)
     EXPECT_TRUE(setting_of(setting_id::bench_size).read_after_league);
 }
 
+// Where each setting came from, as the loader's notes tell it: league.dat
+// only where one of its entries put the variable, whatever the value.
+TEST(RunSettings, EachSourceIsNamedFromTheNotes)
+{
+    const char* const names[] = {"Fit_ZELL", "Tactic_7", "Bench_Size"};
+    const bool folds = environment_ignores_case() != 0;
+    const setting_source lower_case = folds ? setting_source::league_file
+                                            : setting_source::built_in;
+    struct settings_case {
+        const char* what;
+        const char* environment_fit; // nullptr: not in the environment
+        const char* league;          // nullptr: no league.dat
+        run_setting fit_zell, tactic_7, bench_size;
+    } cases[] = {
+        {"nothing set",
+         nullptr,
+         nullptr,
+         {60, setting_source::built_in},
+         {0, setting_source::built_in},
+         {5, setting_source::built_in}},
+        {"environment and league.dat",
+         "70",
+         "Tactic_7 = 1\nBench_Size = 25\n",
+         {70, setting_source::environment},
+         {1, setting_source::league_file},
+         {11, setting_source::league_file}},
+        {"league.dat over the environment",
+         "70",
+         "Fit_ZELL = 95\nBench_Size = -3\n",
+         {95, setting_source::league_file},
+         {0, setting_source::built_in},
+         {0, setting_source::league_file}},
+        {"league.dat repeats the environment",
+         "70",
+         "Fit_ZELL = 70\n",
+         {70, setting_source::league_file},
+         {0, setting_source::built_in},
+         {5, setting_source::built_in}},
+        // Lines that put no setting: an abbreviation, a line that is no
+        // entry, and a key in other letter case where the environment keeps it.
+        {"entries that put no setting",
+         "70",
+         "Fit_ZELL 95\nAbbrevations:\nTactic_7 = 1\n",
+         {70, setting_source::environment},
+         {0, setting_source::built_in},
+         {5, setting_source::built_in}},
+        {"a key in other letter case",
+         nullptr,
+         "bench_size = 3\n",
+         {60, setting_source::built_in},
+         {0, setting_source::built_in},
+         {folds ? 3 : 5, lower_case}},
+    };
+    for (const settings_case& c : cases) {
+        unit::scratch_dir dir;
+        for (const char* name : names)
+            unit::unset_env(name);
+        unit::unset_env("abbr_Tactic_7");
+        if (c.environment_fit != nullptr)
+            unit::set_env("Fit_ZELL", c.environment_fit);
+        if (c.league != nullptr)
+            unit::write_file(dir.path() / "league.dat", c.league);
+        league_notes notes;
+        load_league_settings(&notes);
+        const run_settings s = read_run_settings(&notes);
+        EXPECT_EQ(s.fit_zell.value, c.fit_zell.value) << c.what;
+        EXPECT_EQ(s.fit_zell.source, c.fit_zell.source) << c.what;
+        EXPECT_EQ(s.tactic_7.value, c.tactic_7.value) << c.what;
+        EXPECT_EQ(s.tactic_7.source, c.tactic_7.source) << c.what;
+        EXPECT_EQ(s.bench_size.value, c.bench_size.value) << c.what;
+        EXPECT_EQ(s.bench_size.source, c.bench_size.source) << c.what;
+    }
+    for (const char* name : names)
+        unit::unset_env(name);
+    unit::unset_env("abbr_Tactic_7");
+}
+
 } // namespace

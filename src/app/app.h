@@ -43,23 +43,6 @@ int take_roster_file(const char* name, char* rostername, char* filename);
 // word did not fit.
 int ask_roster_name(char* word, std::size_t size, bool* too_long);
 
-// The three settings a run reads after league.dat is loaded.
-struct run_settings {
-    int32_t fit_min;   // Fit_ZELL
-    int32_t tactic_7;  // Tactic_7
-    int32_t num_bench; // Bench_Size, brought into its range
-};
-
-// Reads Fit_ZELL, Tactic_7 and Bench_Size from the environment as the run
-// takes them.
-run_settings read_run_settings();
-
-// Takes the three settings as the run does: the environment, then league.dat
-// of the working directory loaded over it, and where each came from; with
-// `notes`, the loader's notes of that load. The entries stay in this
-// process's environment, as they do in a run's.
-check_settings take_run_settings(league_notes* notes = nullptr);
-
 // Takes the value of --seed: decimal digits alone, 0 to 4294967295. Gives
 // 1 and the value, or 0 for anything else.
 int take_seed(const char* text, uint32_t* seed);

@@ -147,7 +147,7 @@ void print_summary()
 // The sheet is checked only when it is there: a club may not have run
 // teamsheet yet. One that is there and cannot be read is a check not made.
 int check_club_sheet(const char* sheet_name, const char* rostername, const roster_facts& facts,
-                     const check_settings& settings)
+                     const run_settings& settings)
 {
     bool not_regular = false;
     std::FILE* sheet = open_regular_file(sheet_name, &not_regular);
@@ -176,7 +176,7 @@ std::string fix_command(const char* file_name, const char* rostername)
 
 // The facts stay with their club: the sheet check of one club reads the
 // roster of that club alone.
-int check_club(const char* name, const check_settings& settings)
+int check_club(const char* name, const run_settings& settings)
 {
     char rostername[rostername_size];
     char roster_name[filename_size];
@@ -224,10 +224,11 @@ int check_club(const char* name, const check_settings& settings)
 
 // The settings as a run takes them, and league.dat's findings of that load,
 // once a call, before any club's. Gives status_errors when one is an error.
-int take_checked_settings(check_settings* settings)
+int take_checked_settings(run_settings* settings)
 {
     league_notes notes;
-    *settings = take_run_settings(&notes);
+    load_league_settings(&notes);
+    *settings = read_run_settings(&notes);
     settings->formation = the_command.formation;
     finding_list findings;
     check_league_file(notes, &findings);
@@ -251,7 +252,7 @@ int run_dialogue()
     if (too_long) {
         say("the roster name is longer than 197 characters");
     } else {
-        check_settings settings{};
+        run_settings settings{};
         status = take_checked_settings(&settings);
         status = worse(status, check_club(word, settings));
     }
@@ -462,7 +463,7 @@ std::vector<std::string> clubs_of(const std::vector<const char*>& names)
 
 int check_named_clubs(const std::vector<const char*>& names)
 {
-    check_settings settings{};
+    run_settings settings{};
     int status = take_checked_settings(&settings);
     for (const std::string& club : clubs_of(names))
         status = worse(status, check_club(club.c_str(), settings));

@@ -302,7 +302,7 @@ struct club_findings {
 
 // Checks the club's roster and the sheet just written, as teamsheet-check
 // does; league.dat lies beside the rosters, so no note of another applies.
-void check_club(const char* rostername, const club_sheet& made, const check_settings& settings,
+void check_club(const char* rostername, const club_sheet& made, const run_settings& settings,
                 club_findings* found)
 {
     bool not_regular = false;
@@ -372,7 +372,7 @@ void count_club_with_errors(const char* rostername)
         the_tally.first_with_errors.push_back(shown_name(rostername));
 }
 
-void run_club(const std::string& roster_file, uint32_t seed, const check_settings& settings,
+void run_club(const std::string& roster_file, uint32_t seed, const run_settings& settings,
               league_page* page)
 {
     char rostername[rostername_size];
@@ -382,9 +382,8 @@ void run_club(const std::string& roster_file, uint32_t seed, const check_setting
         the_tally.status = status_unchecked;
         return;
     }
-    const run_settings run{settings.fit_zell.value, settings.tactic_7.value,
-                           settings.bench_size.value};
-    club_sheet made = make_club_sheet(rostername, the_league.option, the_league.choice, seed, run);
+    club_sheet made = make_club_sheet(rostername, the_league.option, the_league.choice, seed,
+                                      settings);
     drawn_team team{};
     if (made.outcome == club_outcome::written) {
         team = take_drawn_team();
@@ -494,10 +493,11 @@ void show_progress(std::size_t done, std::size_t clubs, bool shown)
 
 // The settings and league.dat's findings; gives -1 when the league goes on,
 // or its exit code when league.dat has an error and --force is not given.
-int check_league_file_first(check_settings* settings)
+int check_league_file_first(run_settings* settings)
 {
     league_notes notes;
-    *settings = take_run_settings(&notes);
+    load_league_settings(&notes);
+    *settings = read_run_settings(&notes);
     finding_list findings;
     check_league_file(notes, &findings);
     the_tally.league_file_errors = report_findings(the_report, &the_tally.league_file, nullptr,
@@ -531,7 +531,7 @@ int check_choice()
 
 int run_league(const std::string& report_name)
 {
-    check_settings settings{};
+    run_settings settings{};
     int stopped = check_league_file_first(&settings);
     if (stopped >= 0)
         return stopped;

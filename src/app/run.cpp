@@ -589,10 +589,10 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
 
     load_league_settings();
     extended_positions = run_extended_positions;
-    const run_settings settings = read_run_settings();
-    int32_t fit_min = settings.fit_min;
-    tactic_7 = settings.tactic_7;
-    max_player_num = highest_player_number(settings.num_bench);
+    const run_settings settings = read_run_settings(nullptr);
+    int32_t fit_min = settings.fit_zell.value;
+    tactic_7 = settings.tactic_7.value;
+    max_player_num = highest_player_number(settings.bench_size.value);
 
     errno = 0;
     int num_players = read_roster(roster_file, players, max_run_players);
@@ -644,8 +644,8 @@ club_sheet make_club_sheet(const char* name, int32_t option, const team_choice& 
         return made;
     }
     extended_positions = run_extended_positions;
-    tactic_7 = settings.tactic_7;
-    max_player_num = highest_player_number(settings.num_bench);
+    tactic_7 = settings.tactic_7.value;
+    max_player_num = highest_player_number(settings.bench_size.value);
     errno = 0;
     made.num_players = read_roster(file, players, max_run_players);
     const bool read_whole = !std::ferror(file);
@@ -658,7 +658,7 @@ club_sheet make_club_sheet(const char* name, int32_t option, const team_choice& 
     made.error = 0;
 
     random_seed(seed);
-    pick_team(option, choice, made.num_players, settings.fit_min);
+    pick_team(option, choice, made.num_players, settings.fit_zell.value);
     if (picked_nobody()) {
         made.outcome = club_outcome::nobody;
         return made;

@@ -144,23 +144,6 @@ using finding_list = std::vector<finding>;
 finding_level level_of(const finding& f);
 bool drops_data(const finding& f);
 
-// Where a setting's value came from.
-enum class setting_source { built_in, environment, league_file };
-
-struct run_setting {
-    int32_t value; // as the run takes it; Bench_Size clamped to 0..11
-    setting_source source;
-};
-
-// Fit_ZELL, Tactic_7 and Bench_Size as a run in the working directory takes them.
-struct check_settings {
-    run_setting fit_zell;
-    run_setting tactic_7;
-    run_setting bench_size;
-    int formation = -1; // --formation: the one formation the run would play, by its
-                        // index into formations; -1 for option 1 and all of option 2
-};
-
 // Reads the first bytes of `stream` and goes back to its start; puts into
 // `what` what they say when the file is UTF-16 or UTF-32 text, to follow
 // "the file " (such as "is UTF-16 text (little-endian, with a byte-order
@@ -179,7 +162,7 @@ struct roster_facts {
 // Checks the roster text on `roster`, a seekable stream at its start, under
 // `settings`; appends the findings in file order and fills `facts`. Gives 0
 // when the stream could not be read, 1 otherwise.
-int check_roster(std::FILE* roster, const check_settings& settings, roster_facts* facts,
+int check_roster(std::FILE* roster, const run_settings& settings, roster_facts* facts,
                  finding_list* findings);
 
 // Reads the roster on `roster`, a seekable stream at its start, through the
@@ -247,12 +230,12 @@ void check_league_beside(const char* rostername, finding_list* findings);
 // findings in file order. Gives 0 when the stream could not be read, 1
 // otherwise.
 int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& facts,
-                const check_settings& settings, finding_list* findings);
+                const run_settings& settings, finding_list* findings);
 
 // Runs the real selection over the roster's players for option 1 and for
 // each formation option 2 can draw, and appends an error (line 0) for each
 // option that leaves slots empty: how many, where and why.
-void check_empty_slots(const roster_facts& facts, const check_settings& settings,
+void check_empty_slots(const roster_facts& facts, const run_settings& settings,
                        finding_list* findings);
 
 // Gives 1 and puts into `kind` the kind whose catalogue name is the `length`

@@ -18,7 +18,7 @@ std::string who(const player& p)
     return p.Name[0] != '\0' ? player_named(p.Name) : std::string("the player on this line");
 }
 
-pick_settings picking(const roster_facts& facts, const check_settings& settings)
+pick_settings picking(const roster_facts& facts, const run_settings& settings)
 {
     return {facts.fitness_mode, settings.fit_zell.value};
 }
@@ -56,7 +56,7 @@ std::string left_out_because(const player& p, const pick_settings& rules)
     return reasons.empty() ? std::string() : listed(reasons, ", ");
 }
 
-void note_left_out(const roster_facts& facts, const check_settings& settings, finding_list& found)
+void note_left_out(const roster_facts& facts, const run_settings& settings, finding_list& found)
 {
     const pick_settings rules = picking(facts, settings);
     int said = 0;
@@ -198,7 +198,7 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players, rost
     return num_players;
 }
 
-int check_roster(std::FILE* roster, const check_settings& settings, roster_facts* facts,
+int check_roster(std::FILE* roster, const run_settings& settings, roster_facts* facts,
                  finding_list* findings)
 {
     *facts = roster_facts{};

@@ -53,12 +53,12 @@ void check_late(sheet_state& s, const sheet_line& line, late_tally* tally)
 struct sheet_inputs {
     const char* rostername;
     const roster_facts* facts;
-    const check_settings* settings;
+    const run_settings* settings;
     std::vector<std::string> roster_names;
 };
 
 sheet_inputs inputs_of(const char* rostername, const roster_facts& facts,
-                       const check_settings& settings)
+                       const run_settings& settings)
 {
     sheet_inputs in{rostername, &facts, &settings, {std::string()}};
     for (int i = 1; i <= facts.num_players; i++)
@@ -334,7 +334,7 @@ std::string sheet_quoted_line(const sheet_line& line)
 }
 
 int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& facts,
-                const check_settings& settings, finding_list* findings)
+                const run_settings& settings, finding_list* findings)
 {
     // A sheet saved as "Unicode" text fails on every line; one finding says why.
     std::string wide;

@@ -56,7 +56,7 @@ struct sheet_state {
     const char* rostername;
     const roster_facts* facts;
     const std::vector<std::string>* roster_names; // the Name of each player, from 1
-    const check_settings* settings;
+    const run_settings* settings;
     pick_settings picking;  // the roster's fitness mode and Fit_ZELL
     int32_t highest_player; // the highest player number under Bench_Size
     sheet_alignment align;

@@ -94,7 +94,7 @@ pick_counts count_picks(const roster_facts& facts, int32_t fit_min)
 
 // Why slots stay empty: who is out of selection, and how many of those
 // left have no skill for the lines in `lines` (by position code).
-std::string why_empty(const roster_facts& facts, const check_settings& settings, const bool* lines)
+std::string why_empty(const roster_facts& facts, const run_settings& settings, const bool* lines)
 {
     pick_counts counts = count_picks(facts, settings.fit_zell.value);
     std::vector<std::string> out_through;
@@ -150,7 +150,7 @@ std::string empty_by_code(const slot_outcome& outcome)
 
 } // namespace
 
-void check_empty_slots(const roster_facts& facts, const check_settings& settings,
+void check_empty_slots(const roster_facts& facts, const run_settings& settings,
                        finding_list* findings)
 {
     const int32_t fit_min = settings.fit_zell.value;

@@ -98,6 +98,30 @@ struct league_notes {
     std::vector<league_note> list; // in file order
 };
 
+// Where a setting's value came from.
+enum class setting_source { built_in, environment, league_file };
+
+struct run_setting {
+    int32_t value; // as the run takes it, brought into the setting's range
+    setting_source source;
+};
+
+// Fit_ZELL, Tactic_7 and Bench_Size as a run in the working directory takes
+// them, with where each came from; the run, the checker and its tests use it.
+struct run_settings {
+    run_setting fit_zell;
+    run_setting tactic_7;
+    run_setting bench_size;
+    int formation = -1; // --formation: the one formation the run would play, by its
+                        // index into formations; -1 for option 1 and all of option 2
+};
+
+// The settings a run reads after league.dat, once it is loaded: each from the
+// environment as read_run_setting takes it, and its source from `notes` of
+// that load (league.dat when an entry of the file put it). Without notes a
+// value the environment holds counts as the environment's.
+run_settings read_run_settings(const league_notes* notes);
+
 // Loads league.dat from the working directory into the environment; a file
 // that is missing, is no regular file or cannot be read says nothing, and a
 // read error part way keeps the entries put before it. With `notes`, it also

@@ -3,6 +3,8 @@
 // and the checker all read them here.
 #include "league/league.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/base.h"
@@ -46,4 +48,37 @@ int names_variable(const char* key, const char* name)
     if (environment_ignores_case())
         return same_ignoring_case(key, name);
     return std::strcmp(key, name) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// 1 when an entry of league.dat, outside the abbreviation section, put the
+// variable `name`.
+bool league_put(const league_notes& notes, const char* name)
+{
+    return std::ranges::any_of(notes.list, [name](const league_note& note) {
+        return note.kind == league_note_kind::entry && !note.abbreviation && !note.text.empty() &&
+               names_variable(note.text[0].c_str(), name) != 0;
+    });
+}
+
+run_setting taken(setting_id id, const league_notes* notes)
+{
+    const char* name = setting_of(id).name;
+    setting_source source = std::getenv(name) != nullptr ? setting_source::environment
+                                                         : setting_source::built_in;
+    if (notes != nullptr && league_put(*notes, name))
+        source = setting_source::league_file;
+    return {read_run_setting(id), source};
+}
+
+} // namespace
+
+run_settings read_run_settings(const league_notes* notes)
+{
+    run_settings settings{};
+    settings.fit_zell = taken(setting_id::fit_zell, notes);
+    settings.tactic_7 = taken(setting_id::tactic_seven, notes);
+    settings.bench_size = taken(setting_id::bench_size, notes);
+    return settings;
 }
