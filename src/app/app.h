@@ -28,6 +28,10 @@ int run_check_tool(int argc, char** argv);
 // longer than max_roster_name, 1 otherwise.
 int take_roster_name(const char* name, char* rostername);
 
+// "the roster name is longer than 197 characters", the number quoted from
+// max_roster_name: the words every program refuses such a name with.
+std::string roster_name_too_long();
+
 // The roster file of a name given to a companion command: NAME.txt as
 // take_roster_name makes it, or the name itself when NAME.txt is not there
 // and the name is a regular file, as a spreadsheet saves hawks.csv. Puts the

@@ -186,9 +186,9 @@ int check_club(const char* name, const run_settings& settings)
         !fits(std::snprintf(sheet_name, sizeof sheet_name, "%ssht.txt", rostername))) {
         // A name from the folder's listing is the user's to find: it is shown.
         if (the_command.all)
-            say((shown_name(name) + ": the roster name is longer than 197 characters").c_str());
+            say((shown_name(name) + ": " + roster_name_too_long()).c_str());
         else
-            say("the roster name is longer than 197 characters");
+            say(roster_name_too_long().c_str());
         return status_unchecked;
     }
 
@@ -250,7 +250,7 @@ int run_dialogue()
 
     int status = status_unchecked;
     if (too_long) {
-        say("the roster name is longer than 197 characters");
+        say(roster_name_too_long().c_str());
     } else {
         run_settings settings{};
         status = take_checked_settings(&settings);

@@ -377,8 +377,8 @@ void run_club(const std::string& roster_file, uint32_t seed, const run_settings&
 {
     char rostername[rostername_size];
     if (!take_roster_name(roster_file.c_str(), rostername)) {
-        say("the roster name of " + shown_name(roster_file.c_str()) +
-            " is longer than 197 characters");
+        say("the roster name of " + shown_name(roster_file.c_str()) + " is longer than " +
+            std::to_string(max_roster_name) + " characters");
         the_tally.status = status_unchecked;
         return;
     }

@@ -424,8 +424,7 @@ int open_and_read(const command_line& command, char* filename, tidied_roster* ti
 {
     char rostername[rostername_size];
     if (!take_roster_file(command.name, rostername, filename)) {
-        std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
-                     max_roster_name);
+        std::fprintf(stderr, "%s: %s\n", program, roster_name_too_long().c_str());
         return 1;
     }
     bool not_regular = false;
@@ -531,8 +530,7 @@ int run_dialogue()
         std::fprintf(stderr, "%s: no roster name was entered\n", program);
     } else {
         if (too_long)
-            std::fprintf(stderr, "%s: the roster name is longer than %d characters\n", program,
-                         max_roster_name);
+            std::fprintf(stderr, "%s: %s\n", program, roster_name_too_long().c_str());
         else
             status = tidy_in_place(word);
     }

@@ -34,7 +34,6 @@ constexpr char nobody_picked[] = "No player could be picked from %s\n";
 constexpr char usage[] =
     "Usage: teamsheet [--seed N] [--formation F] [--tactic T] ROSTERNAME [OPTION]\n";
 constexpr char no_name[] = "Error: no roster name was entered\n";
-constexpr char name_too_long[] = "Error: the roster name is longer than 197 characters\n";
 constexpr char name_line_break[] = "Error: the roster name holds a line break\n";
 constexpr char bad_seed[] = "--seed needs a whole number from 0 to 4294967295";
 constexpr char highest_seed[] = "4294967295";
@@ -114,7 +113,7 @@ void say_reason(const char* file_name, int error_number)
 void take_name(const char* name)
 {
     if (std::strlen(name) > static_cast<std::size_t>(max_roster_name))
-        fail(name_too_long);
+        fail(("Error: " + roster_name_too_long() + "\n").c_str());
     if (std::strpbrk(name, "\r\n") != nullptr)
         fail(name_line_break);
     copy_text(rostername, sizeof rostername, name);
@@ -130,7 +129,7 @@ int read_name_word()
     if (!found)
         fail(no_name);
     if (too_long)
-        fail(name_too_long);
+        fail(("Error: " + roster_name_too_long() + "\n").c_str());
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "base/base.h"
@@ -21,6 +22,11 @@ int take_roster_name(const char* name, char* rostername)
     std::memcpy(rostername, name, length);
     rostername[length] = '\0';
     return 1;
+}
+
+std::string roster_name_too_long()
+{
+    return "the roster name is longer than " + std::to_string(max_roster_name) + " characters";
 }
 
 int take_roster_file(const char* name, char* rostername, char* filename)
