@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -64,11 +66,10 @@ constexpr char help_text[] =
     "options: any other word is a roster name or the option, and so is every\n"
     "word after -- when the roster name and the option follow it.\n"
     "\n"
-    "Settings, whole numbers from the environment:\n"
-    "  Prompt_To_Finish  1   non-zero: wait for Enter when the run ends\n"
-    "  Fit_ZELL          60  the fitness a player needs when the roster has Fit\n"
-    "  Tactic_7          0   1 lets the draw pick the seventh tactic, E\n"
-    "  Bench_Size        5   the league's bench size, 0 to 11\n"
+    "Settings, whole numbers from the environment:\n";
+
+// After the settings' lines, which the settings table gives.
+constexpr char help_after_settings[] =
     "\n"
     "league.dat in the working directory, when it is there, sets the last three\n"
     "for the whole league, one KEY = VALUE a line, over the environment.\n"
@@ -380,6 +381,31 @@ bool asks_for_help(const char* argument)
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
 
+// One line a setting: its name, its value when absent, what it does and,
+// where the run brings it into a range, the range.
+std::string settings_help()
+{
+    std::string lines;
+    char line[160];
+    for (int i = 0; i < num_settings; i++) {
+        const setting_info& setting = setting_table[i];
+        std::string meaning = setting.meaning;
+        if (setting.lowest != INT32_MIN || setting.highest != INT32_MAX)
+            meaning += ", " + std::to_string(setting.lowest) + " to " +
+                       std::to_string(setting.highest);
+        std::snprintf(line, sizeof line, "  %-17s %-3d %s\n", setting.name,
+                      static_cast<int>(setting.fallback), meaning.c_str());
+        lines += line;
+    }
+    return lines;
+}
+
+int write_help()
+{
+    const std::string text = help_text + settings_help() + help_after_settings;
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 1 : 0;
+}
+
 // -h, --help and --version, each alone after the program name, answer and
 // end the program without a run and without the wait: a run with one
 // argument could never make a sheet. Any other argument is a roster name.
@@ -387,7 +413,7 @@ void answer_query(const char* argument)
 {
     int written = 0;
     if (asks_for_help(argument))
-        written = std::fputs(help_text, stdout) >= 0 && std::fflush(stdout) == 0 ? 1 : 0;
+        written = write_help();
     else if (std::strcmp(argument, "--version") == 0)
         written = write_version(stdout, "teamsheet");
     else

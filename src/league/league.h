@@ -22,6 +22,7 @@ struct setting_info {
     int32_t lowest;         // the run brings the value it reads into
     int32_t highest;        //   lowest..highest
     bool read_after_league; // read after league.dat is loaded, so the file sets it
+    const char* meaning;    // what the value does, for the help texts
 };
 
 // Rows of the settings, in the order of setting_id.

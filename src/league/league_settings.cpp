@@ -13,11 +13,15 @@
 const setting_info setting_table[] = {
     // Read before league.dat is loaded, so that only the real environment
     // decides whether a run waits for Enter.
-    {"Prompt_To_Finish", 1, INT32_MIN, INT32_MAX, false},
-    {"Fit_ZELL",        60, INT32_MIN, INT32_MAX, true},
-    {"Tactic_7",         0, INT32_MIN, INT32_MAX, true},
+    {"Prompt_To_Finish", 1, INT32_MIN, INT32_MAX, false,
+     "non-zero: wait for Enter when the run ends"},
+    {"Fit_ZELL",        60, INT32_MIN, INT32_MAX, true,
+     "the fitness a player needs when the roster has Fit"},
+    {"Tactic_7",         0, INT32_MIN, INT32_MAX, true,
+     "1 lets the draw pick the seventh tactic, E"},
     // The league's bench, of 0 to 11 players.
-    {"Bench_Size",       5, 0,         11,        true},
+    {"Bench_Size",       5, 0,         11,        true,
+     "the league's bench size"},
 };
 // clang-format on
 
