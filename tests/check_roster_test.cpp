@@ -75,7 +75,8 @@ checked check(const std::string& roster, const run_settings& settings = defaults
     std::FILE* stream = unit::stream_of(roster);
     EXPECT_NE(stream, nullptr);
     finding_list findings;
-    out.result = check_roster(stream, settings, &out.facts, &findings);
+    out.result = check_roster(stream, settings, fix_command("hawks.csv", "hawks"), &out.facts,
+                              &findings);
     std::fclose(stream);
     std::FILE* text = open_byte_stream(nullptr, 0);
     for (const finding& f : findings)
@@ -144,9 +145,10 @@ TEST(RosterCheck, WideEncodingsAreOneErrorAndStillGiveFacts)
     const std::string utf16be_mark("\xFE\xFF", 2);
     const std::string utf32le_mark("\xFF\xFE\0\0", 4);
     const std::string utf32be_mark("\0\0\xFE\xFF", 4);
-    const std::string tail = ", which the roster reader cannot read; save the roster as plain "
-                             "text (ASCII or UTF-8), or repair it with teamsheet-roster --fix "
-                             "[wide-encoding]\n";
+    const std::string tail =
+        ", which the roster reader cannot read; save the roster as plain "
+        "text (ASCII or UTF-8), or repair it with teamsheet-roster --fix -o hawks.txt hawks.csv "
+        "[wide-encoding]\n";
     expect_reports({
         {"UTF-16 LE", widened(text, 2, false, utf16le_mark),
          "drops: club.txt: error: the file is UTF-16 text (little-endian, with a byte-order mark)" +
@@ -362,7 +364,7 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
     EXPECT_EQ(report_of(csv),
               "club.txt:1: warning: the line looks comma-separated; the reader splits words at "
               "blanks and tabs only, so save the roster with blanks or tabs between the values, or "
-              "repair it with teamsheet-roster --fix [separated-line]\n"
+              "repair it with teamsheet-roster --fix -o hawks.txt hawks.csv [separated-line]\n"
               "club.txt:1: error: no column is named 'Name' (letter case counts), so the team "
               "sheet would name nobody and its 16 slots would stay empty [no-name-column]\n"
               "club.txt:1: error: none of the columns 'St', 'Tk', 'Ps' and 'Sh' is in the header "
@@ -553,7 +555,7 @@ TEST(RosterCheck, RowFindings)
                 "ms 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
          "drops: club.txt:3: warning: the row holds 1 NUL byte, which ends the value it stands "
          "in, so the rest of that value is not read; remove it, or repair the roster with "
-         "teamsheet-roster --fix [nul-in-row]\n"},
+         "teamsheet-roster --fix -o hawks.txt hawks.csv [nul-in-row]\n"},
         {"a word more than the header has",
          at_row("Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90 extra\n"),
          "drops: club.txt:3: warning: the row has 24 words but the header names 23 columns, so "
@@ -593,7 +595,7 @@ TEST(RosterCheck, RowWordsAndFitCounts)
             "club.txt:5: warning: the row has 22 words for the header's 23 columns, so Fit "
             "gets no value; the row has 1 empty cell between tabs, which the reader passes "
             "over, so the values after it stand in the columns before their own: fill in "
-            "every cell, or repair the roster with teamsheet-roster --fix [missing-values]\n"),
+            "every cell, or repair the roster with teamsheet-roster --fix -o hawks.txt hawks.csv [missing-values]\n"),
         std::string::npos)
         << report_of(roster);
     EXPECT_EQ(report_of(with_line(squad(), 5,
@@ -845,7 +847,8 @@ TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)
     ASSERT_NE(failing, nullptr);
     roster_facts facts{};
     finding_list findings;
-    EXPECT_EQ(check_roster(failing, defaults, &facts, &findings), 0);
+    EXPECT_EQ(check_roster(failing, defaults, fix_command("hawks.csv", "hawks"), &facts, &findings),
+              0);
     std::fclose(failing);
 #endif
 }
@@ -874,7 +877,9 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
         ASSERT_NE(stream, nullptr);
         roster_facts facts{};
         finding_list findings;
-        EXPECT_EQ(check_roster(stream, defaults, &facts, &findings), 1);
+        EXPECT_EQ(
+            check_roster(stream, defaults, fix_command("hawks.csv", "hawks"), &facts, &findings),
+            1);
         std::fclose(stream);
         EXPECT_LT(findings.size(), 100u);
         for (const finding& f : findings) {
@@ -974,3 +979,21 @@ TEST(ReportLine, KindsAreFoundByTheirNames)
 }
 
 } // namespace
+
+// The repair a hint names writes the roster a run reads from the file at hand.
+TEST(RosterCheck, TheRepairCommandNamesTheFileAtHand)
+{
+    const struct {
+        const char* file;
+        const char* rostername;
+        const char* command;
+    } cases[] = {
+        {"hawks.csv", "hawks", "teamsheet-roster --fix -o hawks.txt hawks.csv"},
+        {"hawks.txt", "hawks", "teamsheet-roster --fix -o hawks.txt hawks"},
+        {"my club.txt", "my club", "teamsheet-roster --fix -o \"my club.txt\" \"my club\""},
+        {"league/Roster (2).tsv", "league/Roster (2)",
+         "teamsheet-roster --fix -o \"league/Roster (2).txt\" \"league/Roster (2).tsv\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fix_command(c.file, c.rostername), c.command) << c.file;
+}

@@ -32,7 +32,7 @@ const roster_facts& riverside_facts()
         if (roster == nullptr)
             return f;
         finding_list findings;
-        check_roster(roster, defaults, &f, &findings);
+        check_roster(roster, defaults, fix_command("riverside.txt", "riverside"), &f, &findings);
         std::fclose(roster);
         return f;
     }();

@@ -165,15 +165,6 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
     return report(rostername, sheet_name, findings);
 }
 
-// "teamsheet-roster --fix -o hawks.txt hawks.csv": the repair that writes
-// the roster a run reads, names quoted for a shell where they need it.
-std::string fix_command(const char* file_name, const char* rostername)
-{
-    const std::string roster = std::string(rostername) + ".txt";
-    return "teamsheet-roster --fix -o " + command_name(roster.c_str()) + " " +
-           command_name(file_name);
-}
-
 // The facts stay with their club: the sheet check of one club reads the
 // roster of that club alone.
 int check_club(const char* name, const run_settings& settings)
@@ -201,7 +192,8 @@ int check_club(const char* name, const run_settings& settings)
     roster_facts facts{};
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
-    int read = check_roster(roster, settings, &facts, &findings);
+    int read = check_roster(roster, settings, fix_command(roster_name, rostername), &facts,
+                            &findings);
     int error = errno;
     std::fclose(roster);
     // What was found before a read failed would pass for a whole report.

@@ -311,7 +311,8 @@ void check_club(const char* rostername, const club_sheet& made, const run_settin
         return;
     roster_facts facts{};
     errno = 0;
-    int read = check_roster(roster, settings, &facts, &found->roster);
+    int read = check_roster(roster, settings, fix_command(found->roster_file.c_str(), rostername),
+                            &facts, &found->roster);
     std::fclose(roster);
     if (!read)
         return;

@@ -203,7 +203,11 @@ int read_checked_roster(std::FILE* roster, const char* filename,
     roster_notes notes;
     finding_list findings;
     errno = 0;
-    int num_players = read_roster_findings(roster, players, most_players, &notes, &findings);
+    // The file as named, which the tool takes when NAME.txt is not there.
+    const std::string repair = "teamsheet-roster --fix -o " + command_name(filename) + " " +
+                               command_name(filename);
+    int num_players = read_roster_findings(roster, players, most_players, repair, &notes,
+                                           &findings);
     if (num_players < 0) {
         fail_errno("cannot read", filename, errno);
         return -1;

@@ -161,9 +161,10 @@ struct roster_facts {
 
 // Checks the roster text on `roster`, a seekable stream at its start, under
 // `settings`; appends the findings in file order and fills `facts`. Gives 0
-// when the stream could not be read, 1 otherwise.
-int check_roster(std::FILE* roster, const run_settings& settings, roster_facts* facts,
-                 finding_list* findings);
+// when the stream could not be read, 1 otherwise. `repair` is the command
+// that repairs the file, which the findings that call for it name.
+int check_roster(std::FILE* roster, const run_settings& settings, const std::string& repair,
+                 roster_facts* facts, finding_list* findings);
 
 // Reads the roster on `roster`, a seekable stream at its start, through the
 // run's reader into `table` (at most `max_players` players) and `notes`,
@@ -171,15 +172,16 @@ int check_roster(std::FILE* roster, const run_settings& settings, roster_facts* 
 // only the one of a UTF-16 or UTF-32 file, which the reader misreads whole.
 // Leaves the stream at its start. Gives the number of players read, or -1
 // when the stream could not be read.
-int read_roster_findings(std::FILE* roster, player* table, int max_players, roster_notes* notes,
-                         finding_list* findings);
+int read_roster_findings(std::FILE* roster, player* table, int max_players,
+                         const std::string& repair, roster_notes* notes, finding_list* findings);
 
 // Appends in file order the findings of what the reader noted while it read
 // `table` (its players 1 to `num_players`, file lines in notes.player_line):
 // rows it did not read as players, header words, values it did not store as
 // written. These are every finding that drops data.
+// `repair` is the command that repairs the file, as fix_command() words it.
 void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
-                       finding_list* findings);
+                       const std::string& repair, finding_list* findings);
 
 // What teamsheet-roster writes otherwise than it read of players 1 to
 // `num_players` of `table`: a layout_loss warning for each column whose
@@ -285,6 +287,11 @@ std::string listed(const std::vector<std::string>& items, const char* separator,
 std::string player_named(const char* name);
 // "1 player", "3 players".
 std::string count_of(int64_t n, const char* thing);
+// "teamsheet-roster --fix -o hawks.txt hawks.csv": the repair of the file
+// `file_name` that writes the roster `rostername` a run reads, names quoted
+// for a shell where they need it; "... -o hawks.txt hawks" when the file is
+// that roster.
+std::string fix_command(const char* file_name, const char* rostername);
 // "Fit_ZELL 95 from league.dat", "... from the environment", "Fit_ZELL 60, the default".
 std::string origin(setting_id id, const run_setting& setting);
 // "; did you mean 'Fit'?" for a header word that names no column but is

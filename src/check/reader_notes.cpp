@@ -119,14 +119,15 @@ void judge_header(const roster_notes& notes, finding_list* findings)
 
 // Lines 2 on.
 
-void word_separated(const roster_note& note, finding_list* findings)
+void word_separated(const roster_note& note, const std::string& repair, finding_list* findings)
 {
     const char* name = note.text[0] == ',' ? "comma" : "semicolon";
     add_finding(
         findings, finding_kind::separated_line, note.line,
         "the line looks " + std::string(name) +
             "-separated; the reader splits words at blanks and tabs only, so save the roster with "
-            "blanks or tabs between the values, or repair it with teamsheet-roster --fix");
+            "blanks or tabs between the values, or repair it with " +
+            repair);
 }
 
 void word_separator_row(const roster_note& note, finding_list* findings)
@@ -168,7 +169,7 @@ void word_row_length(const roster_note& note, int header_count, finding_list* fi
 
 // The notes of one row's missing columns, together.
 void word_missing_values(const std::vector<const roster_note*>& notes, int header_count,
-                         int64_t empty_cells, finding_list* findings)
+                         int64_t empty_cells, const std::string& repair, finding_list* findings)
 {
     std::vector<std::string> missing;
     missing.reserve(notes.size());
@@ -180,7 +181,8 @@ void word_missing_values(const std::vector<const roster_note*>& notes, int heade
               " between tabs, which the reader passes over, so the values after " +
               (empty_cells == 1 ? "it" : "them") +
               " stand in the columns before their own: fill in every cell, or repair the roster "
-              "with teamsheet-roster --fix";
+              "with " +
+              repair;
     }
     add_finding(findings, finding_kind::missing_values, notes.front()->line,
                 "the row has " + number(notes.front()->count) + " words for the header's " +
@@ -252,7 +254,8 @@ bool is_value_note(roster_note_kind kind)
 // The notes of one player row, in the order the reader made them.
 void word_player_row(const roster_notes& notes, const player* table,
                      const std::vector<roster_note>& list, std::size_t* at,
-                     std::vector<const roster_note*>* long_rows, finding_list* findings)
+                     std::vector<const roster_note*>* long_rows, const std::string& repair,
+                     finding_list* findings)
 {
     const int64_t line = list[*at].line;
     const int index = list[*at].player;
@@ -262,7 +265,7 @@ void word_player_row(const roster_notes& notes, const player* table,
     for (; *at < list.size() && list[*at].line == line; ++*at) {
         const roster_note& note = list[*at];
         if (note.kind == roster_note_kind::separated_line)
-            word_separated(note, findings);
+            word_separated(note, repair, findings);
         else if (note.kind == roster_note_kind::long_row ||
                  note.kind == roster_note_kind::extra_words) {
             // The first few in their rows' places; word_long_rows sums the rest.
@@ -277,7 +280,7 @@ void word_player_row(const roster_notes& notes, const player* table,
             look_at_value(values, note);
     }
     if (!missing.empty())
-        word_missing_values(missing, notes.header_count, empty_cells, findings);
+        word_missing_values(missing, notes.header_count, empty_cells, repair, findings);
     word_values(values, line, table[index], findings);
 }
 
@@ -317,11 +320,12 @@ void word_other_case(const std::vector<const roster_note*>& notes, finding_list*
 
 // Line 1: a header joined by a mark is said once, as the cause of all the
 // rest; header words of another letter case are said together.
-void word_header(const std::vector<roster_note>& list, std::size_t end, finding_list* findings)
+void word_header(const std::vector<roster_note>& list, std::size_t end, const std::string& repair,
+                 finding_list* findings)
 {
     for (std::size_t i = 0; i < end; i++) {
         if (list[i].kind == roster_note_kind::separated_line) {
-            word_separated(list[i], findings);
+            word_separated(list[i], repair, findings);
             return;
         }
     }
@@ -420,7 +424,7 @@ void word_short_rows(const std::vector<const roster_note*>& noted, int64_t total
 } // namespace
 
 void word_reader_notes(const roster_notes& notes, const player* table, int num_players,
-                       finding_list* findings)
+                       const std::string& repair, finding_list* findings)
 {
     const std::vector<roster_note>& list = notes.list;
     const std::size_t first = findings->size();
@@ -428,7 +432,7 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
     std::size_t header_end = 0;
     while (header_end < list.size() && list[header_end].line == 1)
         header_end++;
-    word_header(list, header_end, findings);
+    word_header(list, header_end, repair, findings);
     at = header_end;
     judge_header(notes, findings);
 
@@ -438,12 +442,12 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
         const roster_note& note = list[at];
         if (note.player > 0 && note.player <= num_players &&
             note.kind != roster_note_kind::nul_byte) {
-            word_player_row(notes, table, list, &at, &long_rows, findings);
+            word_player_row(notes, table, list, &at, &long_rows, repair, findings);
             continue;
         }
         at++;
         switch (note.kind) {
-        case roster_note_kind::separated_line: word_separated(note, findings); break;
+        case roster_note_kind::separated_line: word_separated(note, repair, findings); break;
         case roster_note_kind::separator_row: word_separator_row(note, findings); break;
         case roster_note_kind::short_row: short_rows.push_back(&note); break;
         default: break;
@@ -463,7 +467,7 @@ void word_reader_notes(const roster_notes& notes, const player* table, int num_p
                        "read; remove it"
                      : ", which end the values they stand in, so the rest of those values is "
                        "not read; remove them") +
-                ", or repair the roster with teamsheet-roster --fix");
+                ", or repair the roster with " + repair);
     }
     // The counts stand on their own lines, among the others.
     put_in_file_order(findings, first);

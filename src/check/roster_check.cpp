@@ -172,8 +172,8 @@ void hand_over(finding_list& found, finding_list* findings)
 
 } // namespace
 
-int read_roster_findings(std::FILE* roster, player* table, int max_players, roster_notes* notes,
-                         finding_list* findings)
+int read_roster_findings(std::FILE* roster, player* table, int max_players,
+                         const std::string& repair, roster_notes* notes, finding_list* findings)
 {
     std::string wide;
     if (!read_wide_encoding(roster, &wide))
@@ -190,21 +190,21 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players, rost
         findings->push_back({finding_kind::wide_encoding, 0,
                              "the file " + wide +
                                  ", which the roster reader cannot read; save the roster as plain "
-                                 "text (ASCII or UTF-8), or repair it with teamsheet-roster "
-                                 "--fix"});
+                                 "text (ASCII or UTF-8), or repair it with " +
+                                 repair});
         return num_players;
     }
-    word_reader_notes(*notes, table, num_players, findings);
+    word_reader_notes(*notes, table, num_players, repair, findings);
     return num_players;
 }
 
-int check_roster(std::FILE* roster, const run_settings& settings, roster_facts* facts,
-                 finding_list* findings)
+int check_roster(std::FILE* roster, const run_settings& settings, const std::string& repair,
+                 roster_facts* facts, finding_list* findings)
 {
     *facts = roster_facts{};
     finding_list from_reader;
-    facts->num_players = read_roster_findings(roster, facts->table, max_run_players, &facts->notes,
-                                              &from_reader);
+    facts->num_players = read_roster_findings(roster, facts->table, max_run_players, repair,
+                                              &facts->notes, &from_reader);
     if (facts->num_players < 0)
         return 0;
     facts->fitness_mode = fitness_mode_of(facts->table);

@@ -73,3 +73,11 @@ std::string column_suggestion(const char* word)
         return std::string();
     return "; did you mean " + listed(names, ", ", " or ", " or ", num_known_columns) + "?";
 }
+
+std::string fix_command(const char* file_name, const char* rostername)
+{
+    const std::string roster = std::string(rostername) + ".txt";
+    // The roster a run reads is named as a run names it.
+    const char* source = roster == file_name ? rostername : file_name;
+    return "teamsheet-roster --fix -o " + command_name(roster.c_str()) + " " + command_name(source);
+}
