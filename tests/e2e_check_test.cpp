@@ -5,6 +5,7 @@
 #include "e2e_riverside.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -675,24 +677,30 @@ TEST_F(Check, ALeagueFileBesideARosterOfAnotherFolder)
     EXPECT_EQ(r.out.find("beside the roster"), std::string::npos) << e2e::escaped(r.out);
 }
 
-// A league.dat that is a FIFO or a link to /dev/zero would hold the check
-// and the run forever: both pass it over at once, the check with an error.
+// A league.dat that is a FIFO or a link to a device that never ends (a zero
+// device, made in the test's folder when mknod is allowed) would hold the
+// check and the run forever: both pass it over at once, the check with an error.
 TEST_F(Check, ALeagueFileThatIsNoRegularFileNeverBlocks)
 {
     if (e2e::windows_program())
-        GTEST_SKIP() << "FIFOs and /dev/zero are a POSIX matter";
+        GTEST_SKIP() << "FIFOs and device nodes are a POSIX matter";
     const std::string league = dir.path() + "/league.dat";
+    const std::string zero = dir.path() + "/zero";
     const std::string finding =
         "league.dat: error: league.dat is not a regular file, so a run passes it over as if "
         "there were none: every setting comes from the environment or its default "
         "[league-not-regular]\n";
     dir.remove("league.dat");
     run_result good = check({"riverside"});
-    for (const char* kind : {"a FIFO", "a link to /dev/zero"}) {
+    const bool device = mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    for (const char* kind : {"a FIFO", "a link to a zero device"}) {
         SCOPED_TRACE(kind);
-        ASSERT_EQ(std::string(kind) == "a FIFO" ? mkfifo(league.c_str(), 0600)
-                                                : symlink("/dev/zero", league.c_str()),
-                  0);
+        const bool fifo = std::string(kind) == "a FIFO";
+        if (!fifo && !device) {
+            std::printf("[ NOTE     ] %s: mknod is not allowed here\n", kind);
+            continue;
+        }
+        ASSERT_EQ(fifo ? mkfifo(league.c_str(), 0600) : symlink("zero", league.c_str()), 0);
         // Run without check(), whose look at the folder would read the FIFO.
         e2e::run_options options;
         options.program = "teamsheet-check";
