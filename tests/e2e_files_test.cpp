@@ -291,25 +291,38 @@ TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
         int code;
         std::string err;
         std::string out_txt; // out.txt after the command
+        std::string input;   // standard input: the dialogue's roster name
     } cases[] = {
         {"another user's file",
          {"-o", "out.txt", "club"},
          1,
          "teamsheet-roster: out.txt is left as it is: the new file could not keep its owner "
          "(user 0), its group (group 0): Operation not permitted; --force writes anyway\n",
-         "root's file\n"},
+         "root's file\n",
+         ""},
         {"another user's file with --force",
          {"--force", "-o", "out.txt", "club"},
          0,
          "teamsheet-roster: warning: out.txt is written without its owner (user 0), its group "
          "(group 0)\n",
-         tidied_roster},
+         tidied_roster,
+         ""},
         {"a folder the user may not write",
          {"-o", "locked/new.txt", "club"},
          1,
          "teamsheet-roster: cannot write locked/new.txt: its folder locked/ takes no new file: "
          "Permission denied\n",
-         "root's file\n"},
+         "root's file\n",
+         ""},
+        // The dialogue has no --force: it names the command that has one.
+        {"another user's file in the dialogue",
+         {},
+         1,
+         "teamsheet-roster: club.txt is left as it is: the new file could not keep its owner "
+         "(user 0), its group (group 0): Operation not permitted; teamsheet-roster --fix "
+         "--force -o club.txt club writes it anyway\n",
+         "root's file\n",
+         "club\n"},
     };
     for (const user_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,10 +340,12 @@ TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
                         e2e::program_path("teamsheet-roster")};
         options.args.insert(options.args.end(), c.args.begin(), c.args.end());
         options.env = {"Prompt_To_Finish=0"};
+        options.input = c.input;
         options.timeout_ms = within_a_second;
         const run_result r = dir.run(options);
         EXPECT_TRUE(ended(r, c.code, c.err));
         EXPECT_TRUE(e2e::same_bytes(c.out_txt, dir.read("out.txt")));
+        EXPECT_TRUE(e2e::same_bytes(edited_roster, dir.read("club.txt")));
         EXPECT_EQ(dir.list(), (std::vector<std::string>{"club.txt", "locked/", "out.txt"}));
     }
 }

@@ -337,16 +337,18 @@ void write_players(std::FILE* out, const void* roster)
 // The file appears only once it is complete: a failed write leaves the old
 // file whole and removes the temporary one. Through a symbolic link the
 // file it ends at is replaced, and the link stays; what the new file could
-// not keep of the old one refuses the write, unless `force`.
-int write_roster_file(const char* output, int num_players, bool force)
+// not keep of the old one refuses the write, unless `force`; `way_on` says
+// how the user writes it anyway.
+int write_roster_file(const char* output, int num_players, bool force,
+                      const std::string& way_on = "--force writes anyway")
 {
     const roster_to_write roster{num_players};
     replace_report report;
     const std::string shown = shown_name(output);
     if (!replace_file(output, force, write_players, &roster, &report)) {
         if (report.properties_unkept) {
-            std::fprintf(stderr, "%s: %s is left as it is: %s; --force writes anyway\n", program,
-                         shown.c_str(), replace_failure_text(report).c_str());
+            std::fprintf(stderr, "%s: %s is left as it is: %s; %s\n", program, shown.c_str(),
+                         replace_failure_text(report).c_str(), way_on.c_str());
             return 1;
         }
         std::fprintf(stderr, "%s: cannot write %s: %s\n", program, shown.c_str(),
@@ -511,7 +513,10 @@ int tidy_in_place(const char* name)
     char backup[temp_name_size];
     if (!keep_backup(filename, backup, sizeof backup))
         return 1;
-    if (write_roster_file(filename, tidied.num_players, false) != 0) {
+    // The dialogue has no options: the command that writes anyway is named.
+    const std::string way_on = "teamsheet-roster --fix --force -o " + shown_name(filename) + " " +
+                               shown_name(name) + " writes it anyway";
+    if (write_roster_file(filename, tidied.num_players, false, way_on) != 0) {
         // The roster stands as it was: its backup would be a stray name.
         std::remove(backup);
         return 1;
