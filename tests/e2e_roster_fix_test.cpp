@@ -51,11 +51,8 @@ const std::string spreadsheet_fixed =
 const std::string spreadsheet_notes =
     "teamsheet-roster: club.txt:1: note: fixed: the file is comma-separated; its values are "
     "written with blanks between them\n"
-    "teamsheet-roster: club.txt:1: note: fixed: column 'name' is taken as 'Name'\n"
-    "teamsheet-roster: club.txt:1: note: fixed: column 'st' is taken as 'St'\n"
-    "teamsheet-roster: club.txt:1: note: fixed: column 'tk' is taken as 'Tk'\n"
-    "teamsheet-roster: club.txt:1: note: fixed: column 'ps' is taken as 'Ps'\n"
-    "teamsheet-roster: club.txt:1: note: fixed: column 'sh' is taken as 'Sh'\n"
+    "teamsheet-roster: club.txt:1: note: fixed: 5 columns taken in another letter case: 'name' "
+    "as 'Name', 'st' as 'St', 'tk' as 'Tk', 'ps' as 'Ps', 'sh' as 'Sh'\n"
     "teamsheet-roster: club.txt:1: note: fixed: the header names 5 columns; a row of one value a "
     "column is read as a player, every other column absent\n"
     "teamsheet-roster: club.txt:2: note: fixed: line 2 is a player, not the separator line; a "

@@ -305,6 +305,15 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          {"1: column 'Stt' could be 'St' or 'Sht', so it is left as it is",
           "1: column 'Pos' is close to 'Ps', which the header has already, so it is left as it "
           "is"}},
+        // One column in another letter case is said as one edit away is.
+        {"one column in another letter case",
+         "Name st Tk Ps Sh\n--\nA 1 2 3 4\n",
+         "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n--\nA 1 2 3 4 "
+         "- 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\n",
+         {"1: column 'st' is taken as 'St'",
+          "1: the header names 5 columns; a row of one value a column is read as a player, every "
+          "other column absent"},
+         {}},
         {"a decimal comma is text, an empty cell absent",
          "Name;St;Tk;Ps;Sh;Fit\n----\nAdams;12,5;;1;1;\n",
          "Name St Tk Ps Sh Fit Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con\n--\nAdams 12,5 "

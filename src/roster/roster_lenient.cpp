@@ -231,7 +231,8 @@ void note_blanks(lenient_pass& pass, int64_t line, const split_line& split)
 
 // The known column that header word `word` is close to, taken in its place
 // when it is the only one and not in the header yet; -1 when there is none.
-int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& present)
+int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& present,
+                      std::vector<std::string>* in_case)
 {
     int close[num_known_columns];
     int count = close_known_columns(word.c_str(), close);
@@ -255,10 +256,29 @@ int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& 
                     ", which the header has already, so it is left as it is");
         return -1;
     }
-    fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
+    // Names in another letter case have one cause, and are said together.
+    if (same_ignoring_case(word.c_str(), name) != 0)
+        in_case->push_back(quoted(word) + " as " + quoted(name));
+    else
+        fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
     present[static_cast<std::size_t>(close[0])] = true;
     word = name;
     return close[0];
+}
+
+// "5 columns taken in another letter case: 'name' as 'Name', ...", or the
+// one column as one edit away is said; `in_case` holds "'name' as 'Name'".
+void fix_letter_case(lenient_pass& pass, std::vector<std::string>& in_case)
+{
+    if (in_case.size() == 1)
+        fixed(pass, 1, "column " + in_case[0].replace(in_case[0].find(" as "), 4, " is taken as "));
+    else if (!in_case.empty()) {
+        std::string text = std::to_string(in_case.size()) +
+                           " columns taken in another letter case: ";
+        for (std::size_t i = 0; i < in_case.size(); i++)
+            text += (i == 0 ? "" : ", ") + in_case[i];
+        fixed(pass, 1, text);
+    }
 }
 
 void take_header(lenient_pass& pass, const std::string& line)
@@ -281,6 +301,7 @@ void take_header(lenient_pass& pass, const std::string& line)
             present[static_cast<std::size_t>(column)] = true;
     }
     bool any_known = false;
+    std::vector<std::string> in_case;
     for (std::string& word : split.fields) {
         if (word.empty()) {
             unfixed(pass, 1, "a column has no name, so its values are not read");
@@ -288,11 +309,12 @@ void take_header(lenient_pass& pass, const std::string& line)
         }
         int column = find_known_column(word.c_str());
         if (column < 0)
-            column = take_close_column(pass, word, present);
+            column = take_close_column(pass, word, present, &in_case);
         pass.header.push_back(word);
         pass.column_of.push_back(column);
         any_known = any_known || column >= 0;
     }
+    fix_letter_case(pass, in_case);
     // A header of fewer columns than a player row's words: rows of one value
     // a column get the missing columns' absent values up to that length.
     std::size_t words = pass.header.size();
