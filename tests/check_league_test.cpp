@@ -8,21 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "check/check.h"
+#include "check_support.h"
 #include "league/league.h"
 #include "unit_support.h"
 
 namespace {
-
-// The findings as "LINE: LEVEL: TEXT [KIND]" lines.
-std::string listed(const finding_list& findings)
-{
-    static const char* const levels[] = {"error", "warning", "note"};
-    std::string text;
-    for (const finding& f : findings)
-        text += std::to_string(f.line) + ": " + levels[static_cast<int>(level_of(f))] + ": " +
-                f.text + " [" + info_of(f.kind).name + "]\n";
-    return text;
-}
 
 // The settings a league.dat may put, taken out again after each case.
 void clear_settings()

@@ -11,6 +11,7 @@
 
 #include "base/base.h"
 #include "check/check.h"
+#include "check_support.h"
 #include "league/league.h"
 #include "roster/roster.h"
 #include "selection/selection.h"
@@ -37,18 +38,6 @@ const roster_facts& riverside_facts()
         return f;
     }();
     return facts;
-}
-
-// The findings as "LINE: LEVEL: TEXT [KIND]" lines, so that a mismatch shows
-// whole and each kind is held to the findings it names.
-std::string listed(const finding_list& findings)
-{
-    static const char* const levels[] = {"error", "warning", "note"};
-    std::string text;
-    for (const finding& f : findings)
-        text += std::to_string(f.line) + ": " + levels[static_cast<int>(level_of(f))] + ": " +
-                f.text + " [" + info_of(f.kind).name + "]\n";
-    return text;
 }
 
 finding_list check_text(const std::string& sheet, const run_settings& settings = defaults,
