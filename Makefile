@@ -60,7 +60,7 @@ release: $(RELEASE_BUILD)/CMakeCache.txt ## build the programs alone, as install
 DEMO_LOG := $(RELEASE_BUILD)/demo-build.log
 demo: ## build the programs, run teamsheet on the example roster in a scratch folder, show the sheet
 	@mkdir -p $(RELEASE_BUILD)
-	@echo "Building teamsheet, teamsheet-roster and teamsheet-check in $(RELEASE_BUILD)/ ..."
+	@echo "Building teamsheet, teamsheet-roster, teamsheet-check and teamsheet-league in $(RELEASE_BUILD)/ ..."
 	@$(MAKE) release > $(DEMO_LOG) 2>&1 || { tail -n 15 $(DEMO_LOG) >&2; \
 	  echo "make demo: the build failed; its whole output is in $(DEMO_LOG)" >&2; exit 1; }
 	@echo "Built (the build's output is in $(DEMO_LOG))."
