@@ -32,8 +32,10 @@ const std::string tidied_roster =
     "-----------------------------------------------------------------------------------------------\n"
     "Adams         29 eng 15  1  1  1 30 310   0   0   0  18  52   0   1   0   0   0   2   0   0  90\n";
 
-// A program that reads a FIFO or a device without end is stopped here.
-constexpr int within_a_second = 1000;
+// A program that reads a FIFO or a device without end is stopped here, well
+// before the harness's own limit; a few seconds leave room for Wine to start
+// a program on a busy machine of two cores.
+constexpr int within_a_few_seconds = 5000;
 
 run_result run_program(const e2e::scratch_dir& dir, const std::string& program,
                        std::vector<std::string> args)
@@ -42,7 +44,7 @@ run_result run_program(const e2e::scratch_dir& dir, const std::string& program,
     options.program = program;
     options.args = std::move(args);
     options.env = {"Prompt_To_Finish=0"};
-    options.timeout_ms = within_a_second;
+    options.timeout_ms = within_a_few_seconds;
     return dir.run(options);
 }
 
@@ -341,7 +343,7 @@ TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
         options.args.insert(options.args.end(), c.args.begin(), c.args.end());
         options.env = {"Prompt_To_Finish=0"};
         options.input = c.input;
-        options.timeout_ms = within_a_second;
+        options.timeout_ms = within_a_few_seconds;
         const run_result r = dir.run(options);
         EXPECT_TRUE(ended(r, c.code, c.err));
         EXPECT_TRUE(e2e::same_bytes(c.out_txt, dir.read("out.txt")));
