@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr option_spec specs[] = {
+constexpr option_def defs[] = {
     {"fix", '\0', false},   {"output", 'o', true}, {"color", '\0', true},
     {"colour", '\0', true}, {"quiet", 'q', false}, {"format", '\0', true},
 };
-constexpr int num_specs = 6;
+constexpr int num_defs = 6;
 
 // Each step as one word: "name=value" for an option, "@word" for an
 // operand, "?word" unknown, "!name" value missing, "=name" value not taken.
@@ -24,11 +24,11 @@ std::string steps_of(std::vector<std::string> words, bool known_only, bool dashe
     for (std::string& w : words)
         argv.push_back(w.data());
     option_scan scan{
-        static_cast<int>(argv.size()), argv.data(), specs, num_specs, known_only, dashes, 1, false};
+        static_cast<int>(argv.size()), argv.data(), defs, num_defs, known_only, dashes, 1, false};
     std::string said;
     for (int guard = 0; guard < 20; guard++) {
         option_step step = next_option(&scan);
-        const std::string name = step.spec >= 0 ? specs[step.spec].name : "";
+        const std::string name = step.def >= 0 ? defs[step.def].name : "";
         switch (step.event) {
         case option_event::done: return said;
         case option_event::option:
@@ -98,7 +98,7 @@ TEST(OptionScan, NearNamesOfAMistypedOption)
         {"-x", ""},
     };
     for (const near_case& c : cases)
-        EXPECT_EQ(option_suggestion(c.word, specs, num_specs), c.suggestion) << c.word;
+        EXPECT_EQ(option_suggestion(c.word, defs, num_defs), c.suggestion) << c.word;
     // Names at one closeness are all given.
     const char* const names[] = {"Tk", "Ps", "tk", nullptr, "Pz"};
     EXPECT_EQ(nearest_names("TK", names, 5), (std::vector<int>{0, 2}));

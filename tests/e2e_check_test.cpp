@@ -14,7 +14,6 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -692,7 +691,7 @@ TEST_F(Check, ALeagueFileThatIsNoRegularFileNeverBlocks)
         "[league-not-regular]\n";
     dir.remove("league.dat");
     run_result good = check({"riverside"});
-    const bool device = mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    const bool device = e2e::make_device(zero, e2e::device::zero);
     for (const char* kind : {"a FIFO", "a link to a zero device"}) {
         SCOPED_TRACE(kind);
         const bool fifo = std::string(kind) == "a FIFO";

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -305,26 +306,44 @@ TEST_F(Failures, ARosterThatIsNoRegularFileIsRefusedWithoutWaiting)
 {
     if (e2e::windows_program())
         GTEST_SKIP() << "FIFOs and links to devices are a POSIX matter";
+    // The devices are nodes made in the test's own folder, reached through
+    // a link as a roster beside its device would be.
+    const auto link_to = [](e2e::device kind) {
+        return [kind](const std::string& folder, const std::string& path) {
+            const std::string node = folder + "/node";
+            if (!e2e::make_device(node, kind))
+                return false;
+            std::filesystem::create_symlink("node", path);
+            return true;
+        };
+    };
     struct special_case {
         const char* what;
-        std::function<void(const std::string&)> make; // the roster's path
+        // Makes the roster `path` in `folder`; false where it cannot be made here.
+        std::function<bool(const std::string& folder, const std::string& path)> make;
         const char* kind;
     } cases[] = {
-        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        {"a FIFO",
+         [](const std::string&, const std::string& path) {
+             return mkfifo(path.c_str(), 0600) == 0;
+         },
          "a FIFO"},
-        {"a link to /dev/zero",
-         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
-         "a device"},
-        {"a link to /dev/null",
-         [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
-         "a device"},
-        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+        {"a link to a zero device", link_to(e2e::device::zero), "a device"},
+        {"a link to a null device", link_to(e2e::device::null), "a device"},
+        {"a folder",
+         [](const std::string&, const std::string& path) {
+             return std::filesystem::create_directory(path);
+         },
          "a folder"},
     };
     for (const special_case& c : cases) {
         SCOPED_TRACE(c.what);
         e2e::scratch_dir here;
-        c.make(here.path() + "/c.txt");
+        if (!c.make(here.path(), here.path() + "/c.txt")) {
+            ASSERT_STREQ(c.kind, "a device") << "only a device node may be refused here";
+            std::printf("[ NOTE     ] %s: mknod is not allowed here\n", c.what);
+            continue;
+        }
         here.write("csht.txt", "an earlier sheet\n");
         const std::string refused = "Failed to open file c.txt\n";
         const std::string reason = std::string(c.kind) + ", not a regular file";

@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -88,13 +87,6 @@ std::string output_of(const std::string& command)
 bool succeeds(const std::string& command)
 {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0; // NOLINT(cert-env33-c)
-}
-
-// A null device made in the scratch folder, where a mistake would replace
-// only it; false where mknod is not allowed.
-bool make_null_device(const std::string& path)
-{
-    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
 // A chain of `links` relative links: the first named `first` in the
@@ -449,12 +441,12 @@ bool make_special(const e2e::scratch_dir& dir, const std::string& name, special 
         dir.make_dir(name);
         dir.write(name + "/inside.txt", "inside\n");
         return true;
-    case special::null_device: return make_null_device(path);
+    case special::null_device: return e2e::make_device(path, e2e::device::null);
     case special::socket: return make_socket(path);
     case special::device_link: {
         // A device where the system lets the test make one, else a FIFO.
         const std::string node = dir.path() + "/node";
-        if (!make_null_device(node) && mkfifo(node.c_str(), 0644) != 0)
+        if (!e2e::make_device(node, e2e::device::null) && mkfifo(node.c_str(), 0644) != 0)
             return false;
         return symlink("node", path.c_str()) == 0;
     }

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -459,6 +461,12 @@ bool crlf_line_ends()
 {
     const char* crlf = std::getenv("TEAMSHEET_TEST_CRLF");
     return crlf != nullptr && std::strcmp(crlf, "1") == 0;
+}
+
+bool make_device(const std::string& path, device kind)
+{
+    const unsigned minor = kind == device::null ? 3 : 5; // Linux's memory devices
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
 }
 
 bool windows_program()

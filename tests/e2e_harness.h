@@ -135,4 +135,10 @@ std::string expect_text(std::string_view text);
 // A text with unprintable bytes escaped, for messages.
 std::string escaped(std::string_view bytes);
 
+// The devices a test may make in its own folder, where a program that wrongly
+// writes to one replaces only that node, never the machine's own.
+enum class device { null, zero };
+// Makes the device node `path`; false where mknod is not allowed.
+bool make_device(const std::string& path, device kind);
+
 } // namespace e2e

@@ -268,7 +268,7 @@ enum check_option {
     help_option,
     version_option,
 };
-constexpr option_spec check_options[] = {
+constexpr option_def check_options[] = {
     {"all", '\0', false},    {"ignore", '\0', true},    {"quiet", 'q', false},
     {"strict", '\0', false}, {"format", '\0', true},    {"color", '\0', true},
     {"colour", '\0', true},  {"formation", '\0', true}, {"tactic", '\0', true},
@@ -373,7 +373,7 @@ int fail_option_step(const option_step& step)
                                  option_suggestion(step.word, check_options, num_check_options);
         return fail_usage(text.c_str(), "");
     }
-    const std::string name = std::string("--") + check_options[step.spec].name;
+    const std::string name = std::string("--") + check_options[step.def].name;
     const std::string text = step.event == option_event::needs_value
                                  ? "option " + name + " needs a value"
                                  : "option " + name + " takes no value";
@@ -397,7 +397,7 @@ int take_options(int argc, char** argv, std::vector<const char*>* names)
         }
         if (step.event != option_event::option)
             return fail_option_step(step);
-        int ended = take_option(step.spec, step.value, &colour);
+        int ended = take_option(step.def, step.value, &colour);
         if (ended >= 0)
             return ended;
     }

@@ -115,7 +115,7 @@ enum league_option {
     opt_help,
     opt_version,
 };
-constexpr option_spec league_options[] = {
+constexpr option_def league_options[] = {
     {"option", '\0', true},   {"seed", '\0', true},   {"formation", '\0', true},
     {"tactic", '\0', true},   {"report", '\0', true}, {"force", '\0', false},
     {"ignore", '\0', true},   {"quiet", 'q', false},  {"strict", '\0', false},
@@ -202,13 +202,13 @@ int take_options(int argc, char** argv)
             return fail_usage("unknown option " + shown_name(step.word) +
                               option_suggestion(step.word, league_options, num_league_options));
         case option_event::needs_value:
-            return fail_usage(std::string("--") + league_options[step.spec].name +
+            return fail_usage(std::string("--") + league_options[step.def].name +
                               " needs its value");
         case option_event::takes_no_value:
-            return fail_usage(std::string("--") + league_options[step.spec].name +
+            return fail_usage(std::string("--") + league_options[step.def].name +
                               " takes no value");
         case option_event::option: {
-            const int ended = take_option(step.spec, step.value, &colour);
+            const int ended = take_option(step.def, step.value, &colour);
             if (ended >= 0)
                 return ended;
             continue;

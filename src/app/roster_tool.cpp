@@ -76,7 +76,7 @@ int fail_errno(const char* what, const char* file_name, int error)
 }
 
 enum roster_option { fix_option, force_option, output_option, help_option, version_option };
-constexpr option_spec roster_options[] = {
+constexpr option_def roster_options[] = {
     {"fix", '\0', false}, {"force", '\0', false},   {"output", 'o', true},
     {"help", 'h', false}, {"version", '\0', false},
 };
@@ -92,7 +92,7 @@ int fail_option_step(const option_step& step)
         std::fprintf(stderr, "%s: option -o needs a file name\n", program);
     else
         std::fprintf(stderr, "%s: option --%s takes no value\n", program,
-                     roster_options[step.spec].name);
+                     roster_options[step.def].name);
     return 0;
 }
 
@@ -115,7 +115,7 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
         }
         if (step.event != option_event::option)
             return fail_option_step(step);
-        switch (step.spec) {
+        switch (step.def) {
         case fix_option:
             if (command->fix)
                 return 0;
@@ -131,7 +131,7 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
                 return 0;
             command->output = step.value;
             break;
-        default: *answer = step.spec; return 1;
+        default: *answer = step.def; return 1;
         }
     }
 }

@@ -425,7 +425,7 @@ void answer_query(const char* argument)
 // The options of a run. -h, --help and --version count only alone (see
 // answer_query): any word that is none of these is a roster name or the option.
 enum run_option { seed_option, formation_option, tactic_option };
-constexpr option_spec run_options[] = {
+constexpr option_def run_options[] = {
     {"seed", '\0', true},
     {"formation", '\0', true},
     {"tactic", '\0', true},
@@ -518,12 +518,12 @@ void take_run_line(int argc, char** argv, run_line* line)
         if (step.event == option_event::done)
             return;
         if (step.event == option_event::needs_value) {
-            if (step.spec == seed_option)
+            if (step.def == seed_option)
                 fail_option(bad_seed);
-            fail_option(std::string("--") + run_options[step.spec].name + " needs its value");
+            fail_option(std::string("--") + run_options[step.def].name + " needs its value");
         }
         if (step.event == option_event::option) {
-            take_option_value(step.spec, step.value, line);
+            take_option_value(step.def, step.value, line);
             continue;
         }
         const bool ends_options = line->num_operands == 0 && !scan.ended &&

@@ -104,8 +104,8 @@ int one_edit_apart(const char* a, const char* b, bool ignore_case);
 
 // One option a program knows: its long name without the dashes ("seed"),
 // its letter ('o'), either of them absent (nullptr, '\0'), and whether it
-// takes a value. Two entries of one meaning (--color, --colour) are two specs.
-struct option_spec {
+// takes a value. Two entries of one meaning (--color, --colour) are two definitions.
+struct option_def {
     const char* name;
     char letter;
     bool takes_value;
@@ -115,8 +115,8 @@ struct option_spec {
 struct option_scan {
     int argc;
     char** argv;
-    const option_spec* specs;
-    int num_specs;
+    const option_def* defs;
+    int num_defs;
     bool known_only;         // a word like no known option is an operand, not an error
     bool dashes_end_options; // "--" ends the options; else it is an operand
     int next;                // the next word to take: start at 1
@@ -124,17 +124,17 @@ struct option_scan {
 };
 
 enum class option_event {
-    option,         // specs[spec], with its value when it takes one
+    option,         // defs[def], with its value when it takes one
     operand,        // value: a word that is no option
     done,           // no word is left
-    unknown,        // word: like an option, but none of the specs
-    needs_value,    // specs[spec] ended the command line without its value
-    takes_no_value, // specs[spec] was given "=value"
+    unknown,        // word: like an option, but none of the defs
+    needs_value,    // defs[def] ended the command line without its value
+    takes_no_value, // defs[def] was given "=value"
 };
 
 struct option_step {
     option_event event;
-    int spec;          // index into specs, or -1
+    int def;           // index into defs, or -1
     const char* value; // the option's value or the operand, or nullptr
     const char* word;  // the word as given
 };
@@ -151,8 +151,8 @@ int name_closeness(const char* word, const char* name);
 // those of the lowest closeness below 3, none when no name is near.
 std::vector<int> nearest_names(const char* word, const char* const* names, int count);
 // "; did you mean '--color'?" for an unknown option `word` (its "=value"
-// dropped) near a long option of `specs`; empty when none is near.
-std::string option_suggestion(const char* word, const option_spec* specs, int num_specs);
+// dropped) near a long option of `defs`; empty when none is near.
+std::string option_suggestion(const char* word, const option_def* defs, int num_defs);
 
 // Most tokens a line reader keeps of one line.
 constexpr int max_line_tokens = 31;

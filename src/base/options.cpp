@@ -8,11 +8,11 @@
 
 namespace {
 
-// The spec whose long name is the `length` bytes at `name`, or -1.
-int long_spec(const option_scan& scan, const char* name, std::size_t length)
+// The definition whose long name is the `length` bytes at `name`, or -1.
+int long_def(const option_scan& scan, const char* name, std::size_t length)
 {
-    for (int i = 0; i < scan.num_specs; i++) {
-        const char* long_name = scan.specs[i].name;
+    for (int i = 0; i < scan.num_defs; i++) {
+        const char* long_name = scan.defs[i].name;
         if (long_name != nullptr && std::strlen(long_name) == length &&
             std::strncmp(long_name, name, length) == 0)
             return i;
@@ -20,10 +20,10 @@ int long_spec(const option_scan& scan, const char* name, std::size_t length)
     return -1;
 }
 
-int short_spec(const option_scan& scan, char letter)
+int short_def(const option_scan& scan, char letter)
 {
-    for (int i = 0; i < scan.num_specs; i++) {
-        if (scan.specs[i].letter != '\0' && scan.specs[i].letter == letter)
+    for (int i = 0; i < scan.num_defs; i++) {
+        if (scan.defs[i].letter != '\0' && scan.defs[i].letter == letter)
             return i;
     }
     return -1;
@@ -36,13 +36,13 @@ option_step operand(const char* word)
 
 // The value of an option that takes one: the rest of its word, or else the
 // next word, whatever it looks like, as getopt takes it.
-option_step with_value(option_scan* scan, int spec, const char* word, const char* joined)
+option_step with_value(option_scan* scan, int def, const char* word, const char* joined)
 {
     if (joined != nullptr)
-        return {option_event::option, spec, joined, word};
+        return {option_event::option, def, joined, word};
     if (scan->next >= scan->argc)
-        return {option_event::needs_value, spec, nullptr, word};
-    return {option_event::option, spec, scan->argv[scan->next++], word};
+        return {option_event::needs_value, def, nullptr, word};
+    return {option_event::option, def, scan->argv[scan->next++], word};
 }
 
 option_step long_option(option_scan* scan, const char* word)
@@ -51,29 +51,29 @@ option_step long_option(option_scan* scan, const char* word)
     const char* equals = std::strchr(name, '=');
     std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - name)
                                            : std::strlen(name);
-    int spec = long_spec(*scan, name, length);
-    if (spec < 0)
+    int def = long_def(*scan, name, length);
+    if (def < 0)
         return scan->known_only ? operand(word)
                                 : option_step{option_event::unknown, -1, nullptr, word};
-    if (scan->specs[spec].takes_value)
-        return with_value(scan, spec, word, equals != nullptr ? equals + 1 : nullptr);
+    if (scan->defs[def].takes_value)
+        return with_value(scan, def, word, equals != nullptr ? equals + 1 : nullptr);
     if (equals != nullptr)
-        return {option_event::takes_no_value, spec, equals + 1, word};
-    return {option_event::option, spec, nullptr, word};
+        return {option_event::takes_no_value, def, equals + 1, word};
+    return {option_event::option, def, nullptr, word};
 }
 
 option_step short_option(option_scan* scan, const char* word)
 {
-    int spec = short_spec(*scan, word[1]);
-    if (spec < 0)
+    int def = short_def(*scan, word[1]);
+    if (def < 0)
         return scan->known_only ? operand(word)
                                 : option_step{option_event::unknown, -1, nullptr, word};
-    if (scan->specs[spec].takes_value)
-        return with_value(scan, spec, word, word[2] != '\0' ? word + 2 : nullptr);
+    if (scan->defs[def].takes_value)
+        return with_value(scan, def, word, word[2] != '\0' ? word + 2 : nullptr);
     if (word[2] != '\0')
         return scan->known_only ? operand(word)
                                 : option_step{option_event::unknown, -1, nullptr, word};
-    return {option_event::option, spec, nullptr, word};
+    return {option_event::option, def, nullptr, word};
 }
 
 } // namespace
@@ -119,7 +119,7 @@ std::vector<int> nearest_names(const char* word, const char* const* names, int c
     return nearest;
 }
 
-std::string option_suggestion(const char* word, const option_spec* specs, int num_specs)
+std::string option_suggestion(const char* word, const option_def* defs, int num_defs)
 {
     std::string given = word;
     std::size_t equals = given.find('=');
@@ -127,15 +127,14 @@ std::string option_suggestion(const char* word, const option_spec* specs, int nu
         given.resize(equals);
     std::vector<std::string> forms;
     std::vector<const char*> names;
-    forms.reserve(static_cast<std::size_t>(num_specs));
-    names.reserve(static_cast<std::size_t>(num_specs));
-    for (int i = 0; i < num_specs; i++) {
-        forms.push_back(specs[i].name != nullptr ? std::string("--") + specs[i].name
-                                                 : std::string());
+    forms.reserve(static_cast<std::size_t>(num_defs));
+    names.reserve(static_cast<std::size_t>(num_defs));
+    for (int i = 0; i < num_defs; i++) {
+        forms.push_back(defs[i].name != nullptr ? std::string("--") + defs[i].name : std::string());
     }
     for (const std::string& form : forms)
         names.push_back(form.empty() ? nullptr : form.c_str());
-    std::vector<int> near = nearest_names(given.c_str(), names.data(), num_specs);
+    std::vector<int> near = nearest_names(given.c_str(), names.data(), num_defs);
     std::string text;
     for (std::size_t i = 0; i < near.size(); i++) {
         text += i == 0 ? "; did you mean " : i + 1 == near.size() ? " or " : ", ";
