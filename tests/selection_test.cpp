@@ -1,7 +1,10 @@
 // The tactic and formation draws from pinned seeds, the slot plan, the greedy
 // selection, the minutes and the substitution orders.
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,86 @@ TEST(SelectSquad, NobodyPickedOnlyWhenEverySlotIsEmpty)
         select_with(4, 4, c.num_players, 60);
         EXPECT_EQ(picked_nobody(), c.nobody) << c.what;
         EXPECT_EQ(count_empty_slots().total, c.nobody == 1 ? 16 : 15) << c.what;
+    }
+}
+
+// fills_every_slot answers for the selection without running it: a roster
+// it passes must leave no slot empty in any formation. Random rosters near
+// the bound (about sixteen players, skills and Fit of 0 now and then,
+// nameless rows, bars) try its argument where it is thinnest.
+TEST(FillsEverySlot, NeverPassesARosterThatLeavesASlotEmpty)
+{
+    std::mt19937 draw(2417);
+    auto one_in = [&draw](int n) { return draw() % static_cast<unsigned>(n) == 0; };
+    auto some_skill = [&](int n) { return one_in(n) ? 0 : static_cast<int32_t>(1 + draw() % 3); };
+    int passed = 0;
+    int refused_yet_full = 0;
+    for (int round = 0; round < 3000; round++) {
+        reset_program_tables();
+        const int n = 14 + static_cast<int>(draw() % 14);
+        const bool fitness = !one_in(3);
+        for (int i = 1; i <= n; i++) {
+            const char* name = one_in(25) ? "" : "P";
+            int32_t skills[num_skills];
+            for (int32_t& value : skills)
+                value = some_skill(30);
+            const int32_t inj = one_in(15) ? 1 : 0;
+            const int32_t sus = one_in(15) ? 1 : 0;
+            const int32_t fit = one_in(20) ? 0 : static_cast<int32_t>(56 + draw() % 44);
+            unit::put_player(i, name, skills[0], skills[1], skills[2], skills[3], inj, sus,
+                             fitness ? fit : -1);
+        }
+        player table[last_player_index + 1];
+        std::copy(std::begin(players), std::end(players), std::begin(table));
+        const pick_settings rules{fitness_mode_of(table), 60};
+        const int says = fills_every_slot(table, n, rules);
+        passed += says;
+        int most_empty = 0;
+        for (const formation& f : formations) {
+            std::copy(std::begin(table), std::end(table), std::begin(players));
+            select_formation(f, n, 60);
+            most_empty = std::max(most_empty, count_empty_slots().total);
+        }
+        if (says == 1)
+            ASSERT_EQ(most_empty, 0) << "round " << round;
+        else if (most_empty == 0)
+            refused_yet_full++;
+    }
+    // Both answers are given often enough for the rounds to mean something.
+    EXPECT_GT(passed, 300);
+    EXPECT_GT(refused_yet_full, 100);
+}
+
+TEST(FillsEverySlot, TheBoundItself)
+{
+    struct bound_case {
+        const char* what;
+        int named;     // players with a Name and a value in every line
+        int32_t Sh;    // the first one's Sh
+        int32_t Inj;   // the first one's Inj
+        bool nameless; // one player more, without a Name, pickable for St
+        int expected;
+    };
+    // clang-format off
+    const bound_case cases[] = {
+        {"sixteen full players",                16, 5, 0, false, 1},
+        {"fifteen",                             15, 5, 0, false, 0},
+        {"sixteen, one without Sh",             16, 0, 0, false, 0},
+        {"seventeen, one injured",              17, 5, 1, false, 1},
+        {"sixteen, one injured",                16, 5, 1, false, 0},
+        {"a nameless player who can be picked", 20, 5, 0, true,  0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        reset_program_tables();
+        for (int i = 1; i <= c.named; i++)
+            unit::put_player(i, "P", 5, 5, 5, 5, 0, 0, 80);
+        players[1].Sh = c.Sh;
+        players[1].Inj = c.Inj;
+        int n = c.named;
+        if (c.nameless)
+            unit::put_player(++n, "", 5, 0, 0, 0, 0, 0, 80);
+        EXPECT_EQ(fills_every_slot(players, n, {1, 60}), c.expected) << c.what;
     }
 }
 

@@ -2,7 +2,8 @@
 // read, for option 1 and for every formation option 2 can draw. The
 // selection consumes the players table and fills the slots of the run's
 // tables: the table is copied once, and each trial gives back the skills its
-// selection cleared, so that the next starts from the roster as read.
+// selection cleared, so that the next starts from the roster as read. A
+// roster that the selection knows to fill every slot needs no trial.
 #include "check/check.h"
 
 #include <algorithm>
@@ -154,6 +155,10 @@ void check_empty_slots(const roster_facts& facts, const run_settings& settings,
                        finding_list* findings)
 {
     const int32_t fit_min = settings.fit_zell.value;
+    // A roster of sixteen players or more, fit and good in every line, is
+    // the usual case, and one the selection can answer without a trial.
+    if (fills_every_slot(facts.table, facts.num_players, {facts.fitness_mode, fit_min}) != 0)
+        return;
 
     // The manager's own formation is the one trial: the run plays no other.
     const bool chosen = settings.formation >= 0 && settings.formation < num_formations;
@@ -179,7 +184,8 @@ void check_empty_slots(const roster_facts& facts, const run_settings& settings,
     std::string worst_name;
     bool lines[num_codes] = {};
     for (const formation& f : formations) {
-        slot_outcome outcome = select_in(f, facts, fit_min);
+        // Option 1's formation was the first trial.
+        slot_outcome outcome = &f == &first_formation ? first : select_in(f, facts, fit_min);
         if (outcome.empty == 0)
             continue;
         names.emplace_back(name_of(f));

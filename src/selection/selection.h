@@ -182,6 +182,15 @@ int out_through_fit(const player& p, int fitness_mode);
 // player needs Fit of at least `fit_min`.
 int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min);
 
+// 1 when the greedy rule names a player in all sixteen slots of every
+// formation, decided from `table` without a selection: at least
+// num_team_slots players with a Name can be picked and have a value above 0
+// for every skill, and no player without a Name can be picked for a value.
+// Each pick takes one player, so such a player is left for every slot, and
+// whoever a slot takes has a Name. 0 says nothing either way: only the
+// selection itself can tell which slots stay empty.
+int fills_every_slot(const player* table, int num_players, const pick_settings& settings);
+
 // Sets the four skills of player `index` to 0; index 0 is allowed.
 void clear_skills(int index);
 

@@ -150,6 +150,25 @@ int pick_best(skill which, int num_players, int fitness_mode, int32_t fit_min)
     return chosen;
 }
 
+int fills_every_slot(const player* table, int num_players, const pick_settings& settings)
+{
+    if (num_players > last_player_index)
+        num_players = last_player_index;
+    int full = 0;
+    for (int i = 1; i <= num_players; i++) {
+        const player& p = table[i];
+        if (!can_be_picked(p, settings))
+            continue;
+        int valued = 0;
+        for (skill which : {skill::St, skill::Tk, skill::Ps, skill::Sh})
+            valued += selection_value(p, which, settings.fitness_mode) > 0 ? 1 : 0;
+        if (p.Name[0] == '\0' && valued > 0)
+            return 0;
+        full += p.Name[0] != '\0' && valued == num_skills ? 1 : 0;
+    }
+    return full >= num_team_slots ? 1 : 0;
+}
+
 void clear_skills(int index)
 {
     player& p = players[index];
