@@ -830,7 +830,8 @@ TEST(RosterCheck, ManyRowsAreBounded)
     checked c = check(roster);
     EXPECT_EQ(c.facts.num_players, 50);
     EXPECT_EQ(c.report, "club.txt:103: warning: a run reads at most 50 players: this row and the "
-                        "2 player rows after it are not read [past-50-players]\n");
+                        "2 player rows after it are not read; move them to another roster, or "
+                        "remove them [past-50-players]\n");
 }
 
 TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)

@@ -176,7 +176,7 @@ TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
              note(3)},
         {"a 51st player", head + rows(51, 51),
          "teamsheet-roster: club.txt:53: warning: a run reads at most 50 players: this row is "
-         "not read [past-50-players]\n" +
+         "not read; move it to another roster, or remove it [past-50-players]\n" +
              note(51)},
         {"IBn alone", head + rows(2, 2), note(2)},
     };

@@ -174,8 +174,17 @@ std::string row_of_words(int words)
 
 TEST(RosterTool, WritesUpTo51PlayersAndRefusesMore)
 {
-    const std::string refused =
-        "teamsheet-roster: over.txt holds more than 51 players, the most it can write\n";
+    // The 51st player is on line 53, after the header and the dashes.
+    const std::string past_50 = "teamsheet-roster: over.txt:53: warning: a run reads at most 50 "
+                                "players: this row is not read; move it to another roster, or "
+                                "remove it [past-50-players]\n";
+    auto refused_rows = [](int rows) {
+        return "teamsheet-roster: over.txt: " + std::to_string(rows) +
+               " player rows, and a run reads at most 50 players; teamsheet-roster writes 51 at "
+               "most, so nothing is written; move the players from line 53 on to another "
+               "roster\n";
+    };
+    const std::string refused = refused_rows(52);
     struct count_case {
         const char* what;
         std::string after_51; // lines after 51 players
@@ -184,12 +193,14 @@ TEST(RosterTool, WritesUpTo51PlayersAndRefusesMore)
         std::string err;
     };
     const count_case cases[] = {
-        {"51 players", "", 0, roster_of(51), ""},
+        {"51 players", "", 0, roster_of(51), past_50},
         {"short rows after the 51st are no players", "\nnot a player\n" + row_of_words(18), 0,
-         roster_of(51), ""},
+         roster_of(51), past_50},
         {"a 52nd row of 19 words is a player", row_of_words(19), 1, "", refused},
         {"a 52nd row of every column", canonical_row, 1, "", refused},
         {"a 52nd player after short rows", "\nnot a player\n" + row_of_words(19), 1, "", refused},
+        {"three players past the 51st", row_of_words(19) + row_of_words(25) + canonical_row, 1, "",
+         refused_rows(54)},
     };
     for (const count_case& c : cases) {
         scratch dir;

@@ -48,10 +48,10 @@ constexpr char help_details[] =
 constexpr char program[] = "teamsheet-roster";
 constexpr char prefix[] = "teamsheet-roster: ";
 
-// Players the table holds beside the empty record 0: one more than a run
-// reads, so that a roster the run would cut short is told apart.
-constexpr int most_players = last_player_index;
-static_assert(most_players > max_run_players, "the command sees past a run's players");
+// Players the command reads and writes: one more than a run reads, so that
+// a roster the run would cut short is told apart, and written with it.
+constexpr int most_players = max_run_players + 1;
+static_assert(most_players <= last_player_index, "the players table holds them");
 
 struct command_line {
     const char* name = nullptr;   // the roster name as given
@@ -146,6 +146,14 @@ finding on_file_line(const finding& f, const std::vector<int64_t>* file_line)
     return shown;
 }
 
+// A line of the text read as the file's line.
+std::string on_file_line_number(int64_t line, const std::vector<int64_t>* file_line)
+{
+    finding f{};
+    f.line = line;
+    return std::to_string(on_file_line(f, file_line).line);
+}
+
 // Every finding that means a row or a value does not reach the tidied
 // roster is a warning here, whatever its weight for a run: the roster is
 // still written, and the user learns what it lost. Gives the number of losses, and sets `whole` when no value of the file
@@ -181,16 +189,20 @@ int warn_of_layout_losses(const char* file_name, int num_players)
     return values;
 }
 
-// What --fix keeps as it is but a run would not take as meant: warnings
-// that lose nothing, so they never refuse.
+// What the command keeps as it is but a run would not take as meant:
+// warnings that lose nothing, so they never refuse. Plain tidying says only
+// which rows a run does not read; --fix also which names a sheet cannot
+// tell apart.
 void warn_of_kept_rows(const char* file_name, int num_players, const roster_notes& notes,
-                       const std::vector<int64_t>* file_line)
+                       const std::vector<int64_t>* file_line, bool fix)
 {
     finding_list findings;
     check_kept_rows(players, num_players, notes, &findings);
-    for (const finding& f : findings)
-        print_finding(stderr, prefix, file_name, on_file_line(f, file_line),
-                      finding_level::warning);
+    for (const finding& f : findings) {
+        if (fix || f.kind == finding_kind::past_50_players)
+            print_finding(stderr, prefix, file_name, on_file_line(f, file_line),
+                          finding_level::warning);
+    }
 }
 
 // Reads the roster into the players table and names on standard error what
@@ -215,12 +227,17 @@ int read_checked_roster(std::FILE* roster, const char* filename,
     *losses += warn_of_losses(filename, findings, file_line, whole);
     // A tidied copy without them would lose players silently.
     if (notes.rows_past_limit > 0) {
-        std::fprintf(stderr, "%s: %s holds more than %d players, the most it can write\n", program,
-                     shown_name(filename).c_str(), most_players);
+        const int64_t first_cut = notes.player_line[max_run_players + 1];
+        std::fprintf(stderr,
+                     "%s: %s: %s, and %s; %s writes %d at most, so nothing is written; move "
+                     "the players from line %s on to another roster\n",
+                     program, shown_name(filename).c_str(),
+                     count_of(most_players + notes.rows_past_limit, "player row").c_str(),
+                     run_player_limit().c_str(), program, most_players,
+                     on_file_line_number(first_cut, file_line).c_str());
         return -1;
     }
-    if (file_line != nullptr)
-        warn_of_kept_rows(filename, num_players, notes, file_line);
+    warn_of_kept_rows(filename, num_players, notes, file_line, file_line != nullptr);
     *losses += warn_of_layout_losses(filename, num_players);
     return num_players;
 }

@@ -287,6 +287,9 @@ std::string listed(const std::vector<std::string>& items, const char* separator,
 std::string player_named(const char* name);
 // "1 player", "3 players".
 std::string count_of(int64_t n, const char* thing);
+// "a run reads at most 50 players", from max_run_players: the words every
+// program states the limit in.
+std::string run_player_limit();
 // "teamsheet-roster --fix -o hawks.txt hawks.csv": the repair of the file
 // `file_name` that writes the roster `rostername` a run reads, names quoted
 // for a shell where they need it; "... -o hawks.txt hawks" when the file is

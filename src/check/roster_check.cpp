@@ -89,11 +89,12 @@ void check_rows_past_limit(int64_t first, int64_t rows, finding_list& found)
 {
     if (rows == 0)
         return;
-    std::string after = rows == 1 ? std::string("this row is not read")
+    std::string after = rows == 1 ? std::string("this row is not read; move it to another "
+                                                "roster, or remove it")
                                   : "this row and the " + number(rows - 1) +
-                                        " player rows after it are not read";
-    add_finding(&found, finding_kind::past_50_players, first,
-                "a run reads at most " + number(max_run_players) + " players: " + after);
+                                        " player rows after it are not read; move them to "
+                                        "another roster, or remove them";
+    add_finding(&found, finding_kind::past_50_players, first, run_player_limit() + ": " + after);
 }
 
 std::string lines_listed(const std::vector<int64_t>& lines)

@@ -48,6 +48,11 @@ std::string count_of(int64_t n, const char* thing)
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
+std::string run_player_limit()
+{
+    return "a run reads at most " + std::to_string(max_run_players) + " players";
+}
+
 std::string origin(setting_id id, const run_setting& setting)
 {
     std::string text = std::string(setting_of(id).name) + " " + std::to_string(setting.value);
