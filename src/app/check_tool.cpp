@@ -189,7 +189,7 @@ int check_club(const char* name, const run_settings& settings)
         return not_a_file(roster_name);
     if (roster == nullptr)
         return cannot("cannot open", roster_name, errno);
-    roster_facts facts{};
+    roster_facts facts; // check_roster starts it afresh
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
     int read = check_roster(roster, settings, fix_command(roster_name, rostername), &facts,

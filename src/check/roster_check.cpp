@@ -163,6 +163,17 @@ bool can_fill_slots(const roster_facts& facts)
             has_column(notes, "Sh"));
 }
 
+// Facts as of a roster not yet read. The table goes a record at a time: as
+// one move of the whole it would be a temporary of 8 kB copied in.
+void clear_facts(roster_facts* facts)
+{
+    facts->num_players = 0;
+    for (player& p : facts->table)
+        p = player{};
+    facts->fitness_mode = 0;
+    facts->notes = roster_notes{};
+}
+
 void hand_over(finding_list& found, finding_list* findings)
 {
     put_in_file_order(&found);
@@ -202,7 +213,7 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players,
 int check_roster(std::FILE* roster, const run_settings& settings, const std::string& repair,
                  roster_facts* facts, finding_list* findings)
 {
-    *facts = roster_facts{};
+    clear_facts(facts);
     finding_list from_reader;
     facts->num_players = read_roster_findings(roster, facts->table, max_run_players, repair,
                                               &facts->notes, &from_reader);

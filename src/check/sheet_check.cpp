@@ -21,6 +21,9 @@ constexpr int max_late_lines = 10; // lines after the orders reported one by one
 // alignment reaches line 24 of the layout, and that all of them are judged
 // on the same lines. The lines after them are read the same under each.
 constexpr std::size_t buffered_lines = sheet_line_count + 2;
+// Read as they stand, the lines read ahead never reach the cap of the lines
+// after the orders, so a reading capped and one not capped cost the same.
+static_assert(buffered_lines - sheet_line_count <= max_late_lines);
 
 // Past the cap, lines after the orders are still checked, so that the
 // closing count says whether an error is among those it does not show.
@@ -203,15 +206,26 @@ bool is_better(const alignment_cost& a, const alignment_cost& b)
     return a.orders_off_plan < b.orders_off_plan;
 }
 
-alignment_cost cost_of(const finding_list& findings, int orders_off_plan)
+// The cost of the findings from `first` on.
+alignment_cost cost_of(const finding_list& findings, std::size_t first, int orders_off_plan)
 {
     alignment_cost cost{0, 0, orders_off_plan};
-    for (const finding& f : findings) {
-        if (level_of(f) == finding_level::error)
+    for (std::size_t i = first; i < findings.size(); i++) {
+        const finding_level level = level_of(findings[i]);
+        if (level == finding_level::error)
             cost.errors++;
-        else if (level_of(f) == finding_level::warning)
+        else if (level == finding_level::warning)
             cost.warnings++;
     }
+    return cost;
+}
+
+// The cost of a whole reading whose findings begin at `first`.
+alignment_cost cost_of(const sheet_state& s, std::size_t first)
+{
+    alignment_cost cost = cost_of(*s.findings, first, s.orders_off_plan);
+    cost.errors += s.unshown_errors;
+    cost.warnings += s.unshown_warnings;
     return cost;
 }
 
@@ -225,25 +239,23 @@ alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_lin
     start_state(s, in, align, &scratch);
     for (const sheet_line& line : lines) {
         check_file_line(s, line, nullptr);
-        if (cost_of(scratch, 0).errors + s.unshown_errors > most_errors)
+        if (cost_of(scratch, 0, 0).errors + s.unshown_errors > most_errors)
             return alignment_cost{most_errors + 1, 0, 0};
     }
     finish_layout(s, ended);
-    alignment_cost cost = cost_of(scratch, s.orders_off_plan);
-    cost.errors += s.unshown_errors;
-    cost.warnings += s.unshown_warnings;
-    return cost;
+    return cost_of(s, 0);
 }
 
-// The lines as they stand, unless one line missing, one too many or two
-// swapped leaves fewer errors, the alignment's own counted; on a tie the
-// lines as they stand, then the first line where an alignment sets in.
-// Some 75 alignments of 26 lines: the work is bounded whatever the sheet.
+// The lines as they stand, of cost `as_they_stand`, unless one line
+// missing, one too many or two swapped leaves fewer errors, the
+// alignment's own counted; on a tie the lines as they stand, then the first
+// line where an alignment sets in. Some 75 alignments of 26 lines: the work
+// is bounded whatever the sheet.
 sheet_alignment best_alignment(const std::vector<sheet_line>& lines, bool ended,
-                               const sheet_inputs& in)
+                               const sheet_inputs& in, const alignment_cost& as_they_stand)
 {
     sheet_alignment best{sheet_shift::none, 0};
-    alignment_cost least = cost_of(best, lines, ended, in, INT64_MAX);
+    alignment_cost least = as_they_stand;
     // Another alignment costs an error of its own.
     if (least.errors == 0 ||
         (least.errors == 1 && least.warnings == 0 && least.orders_off_plan == 0))
@@ -365,11 +377,21 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
         ahead.push_back(line);
     }
 
+    // The lines as they stand are read first, into the findings themselves:
+    // that reading is the one kept unless another alignment does better.
     const sheet_inputs in = inputs_of(rostername, facts, settings);
+    const std::size_t first = findings->size();
     sheet_state s;
-    start_state(s, in, best_alignment(ahead, ended, in), findings);
+    start_state(s, in, sheet_alignment{sheet_shift::none, 0}, findings);
     late_tally tally{};
     check_buffered(s, ahead, ended, &tally);
+    const sheet_alignment best = best_alignment(ahead, ended, in, cost_of(s, first));
+    if (best.shift != sheet_shift::none) {
+        findings->resize(first);
+        start_state(s, in, best, findings);
+        tally = late_tally{};
+        check_buffered(s, ahead, ended, &tally);
+    }
     while (!ended) {
         int got = read_bounded_line(&source, line.text, sizeof line.text, &line.read);
         if (got < 0)
