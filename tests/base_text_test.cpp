@@ -174,6 +174,36 @@ TEST(ReadTokenLine, LinesOfEveryShape)
     }
 }
 
+// Commas and semicolons are a word's bytes like others; the line counts
+// them, in the words it drops and past a slot's width too.
+TEST(ReadTokenLine, MarksStayInTheirWordsAndAreCounted)
+{
+    struct mark_case {
+        std::string text;
+        std::vector<std::string> tokens;
+        int64_t marks;
+    };
+    const mark_case cases[] = {
+        {"Adams 29 eng\n", {"Adams", "29"}, 0},
+        {"Adams,29,eng\n", {"Adams,2"}, 2},
+        {";a, b;;c\n", {";a,", "b;;c"}, 4},
+        {"a b c,;\n", {"a", "b"}, 2},
+        {std::string("x,\0;y\n", 6), {"x,"}, 2}, // a NUL byte ends the text of the slot
+    };
+    for (const mark_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::FILE* in = unit::stream_of(c.text);
+        ASSERT_NE(in, nullptr);
+        static line_source source;
+        start_line_source(&source, in);
+        split_line got = read_one(&source, 2, 8, false);
+        ASSERT_EQ(got.result, 1);
+        EXPECT_EQ(got.tokens, c.tokens);
+        EXPECT_EQ(got.line.marks, c.marks);
+        std::fclose(in);
+    }
+}
+
 TEST(ReadTokenLine, ReadErrorAtTheStartIsNoLine)
 {
     unit::scratch_dir dir;

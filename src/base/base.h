@@ -41,9 +41,17 @@ int32_t random_next();
 int is_white_space(int c);
 
 // What the readers and the conversion make of a byte, by one look-up in
-// byte_classes: a word's byte, a NUL byte (which stands in a word too), or
-// white space, of which the tab and the line feed are told apart.
-enum byte_class : unsigned char { byte_word, byte_nul, byte_blank, byte_tab, byte_line_feed };
+// byte_classes: a word's byte, a NUL byte (which stands in a word too), a
+// comma or semicolon (a word's byte that may join values), or white space,
+// of which the tab and the line feed are told apart.
+enum byte_class : unsigned char {
+    byte_word,
+    byte_nul,
+    byte_mark,
+    byte_blank,
+    byte_tab,
+    byte_line_feed
+};
 extern const std::array<unsigned char, 256> byte_classes;
 
 // Leading decimal number of the text after optional white space and sign;
@@ -188,6 +196,7 @@ struct token_line {
     int64_t length;                       // characters before the line end, a final CR not counted
     int64_t full_length[max_line_tokens]; // each kept token's length before it was cut to its slot
     int64_t nul_bytes;       // NUL bytes on the line, which stand in tokens like others
+    int64_t marks;           // commas and semicolons on the line, in tokens kept or not
     int64_t empty_tab_cells; // cells between two tokens that only tabs part
 };
 

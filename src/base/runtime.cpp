@@ -33,6 +33,8 @@ constexpr std::array<unsigned char, 256> classes_of_bytes() noexcept
 {
     std::array<unsigned char, 256> classes{};
     classes['\0'] = byte_nul;
+    classes[','] = byte_mark;
+    classes[';'] = byte_mark;
     for (char c : {' ', '\r', '\v', '\f'})
         classes[static_cast<unsigned char>(c)] = byte_blank;
     classes['\t'] = byte_tab;

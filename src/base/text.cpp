@@ -156,6 +156,7 @@ struct splitter {
     int count;
     int64_t words;
     int64_t nul_bytes;
+    int64_t marks;
     int64_t empty_cells;
 };
 
@@ -219,12 +220,14 @@ const unsigned char* split_bytes(splitter& shared, const unsigned char* p)
             p++;
             continue;
         }
-        // A run of a word's bytes, or a NUL byte, which stands in a word too.
+        // A run of a word's bytes, or a NUL byte, which stands in a word
+        // too; a mark begins a run of its own, so that each is counted.
         const unsigned char* start = p;
         if (kind == byte_nul) {
             s.nul_bytes++;
             p++;
         } else {
+            s.marks += kind == byte_mark ? 1 : 0;
             while (byte_classes[*++p] == byte_word) {
             }
         }
@@ -274,6 +277,7 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
     line->words = 0;
     line->length = 0;
     line->nul_bytes = 0;
+    line->marks = 0;
     line->empty_tab_cells = 0;
     for (int i = 0; i < max_tokens; i++) {
         tokens[static_cast<std::ptrdiff_t>(i) * width] = '\0';
@@ -283,7 +287,7 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
     if (!has_byte(source))
         return 0;
     splitter s{tokens, max_tokens, width, line->full_length, false, false, nullptr, 0, 0, 0,
-               0,      0,          0};
+               0,      0,          0,     0};
     if (at_file_start)
         line->length += skip_byte_order_mark(source, s);
     unsigned char last = 0;
@@ -309,6 +313,7 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
     line->count = s.count;
     line->words = s.words;
     line->nul_bytes = s.nul_bytes;
+    line->marks = s.marks;
     line->empty_tab_cells = s.empty_cells;
     return 1;
 }

@@ -121,6 +121,9 @@ bool keeps_value(const roster_notes& notes, int i, int columns)
 // has only one. Gives the mark that joins them, or 0.
 char joining_mark(const read_line& line)
 {
+    // Most lines hold no mark at all, which the splitter counted.
+    if (line.shape.marks < 2)
+        return 0;
     for (char mark : {',', ';'}) {
         int64_t count = 0;
         for (int i = 0; i < line.shape.count; i++)
@@ -274,28 +277,30 @@ void note_row_length(roster_notes* notes, int64_t line_number, const read_line& 
 // The value that column `column` stores from word `i`, when it is not the
 // word as written: `value` is what was stored, and `form` what the kept
 // word held.
+// The note is made only for a value that has one: nearly every value is
+// stored as written.
 void note_value(roster_notes* notes, int64_t line_number, const read_line& line, int index, int i,
                 const roster_column& column, int column_index, int32_t value, number_form form)
 {
-    roster_note note = note_of(roster_note_kind::cut_text, line_number);
+    const int64_t length = line.shape.full_length[i];
+    roster_note_kind kind = roster_note_kind::cut_text;
+    if (column.text_size > 0) {
+        if (length <= static_cast<int64_t>(column.text_size) - 1)
+            return;
+    } else if (length > max_row_word) {
+        kind = roster_note_kind::cut_word;
+    } else if (form == number_form::whole) {
+        return;
+    } else {
+        kind = form == number_form::not_whole ? roster_note_kind::not_whole
+                                              : roster_note_kind::beyond_range;
+    }
+    roster_note note = note_of(kind, line_number);
     note.player = index;
     note.column = column_index;
     take_word(note, line, i);
-    if (column.text_size > 0) {
-        if (note.text_length > static_cast<int64_t>(column.text_size) - 1)
-            add_note(notes, note);
-        return;
-    }
-    note.value = value;
-    if (note.text_length > max_row_word) {
-        note.kind = roster_note_kind::cut_word;
-        add_note(notes, note);
-        return;
-    }
-    if (form == number_form::whole)
-        return;
-    note.kind = form == number_form::not_whole ? roster_note_kind::not_whole
-                                               : roster_note_kind::beyond_range;
+    if (column.text_size == 0)
+        note.value = value;
     add_note(notes, note);
 }
 
