@@ -183,6 +183,7 @@ TEST(ReadTokenLine, MarksStayInTheirWordsAndAreCounted)
         std::vector<std::string> tokens;
         int64_t marks;
     };
+    // clang-format off
     const mark_case cases[] = {
         {"Adams 29 eng\n", {"Adams", "29"}, 0},
         {"Adams,29,eng\n", {"Adams,2"}, 2},
@@ -190,6 +191,7 @@ TEST(ReadTokenLine, MarksStayInTheirWordsAndAreCounted)
         {"a b c,;\n", {"a", "b"}, 2},
         {std::string("x,\0;y\n", 6), {"x,"}, 2}, // a NUL byte ends the text of the slot
     };
+    // clang-format on
     for (const mark_case& c : cases) {
         SCOPED_TRACE(c.text);
         std::FILE* in = unit::stream_of(c.text);

@@ -286,8 +286,8 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
 
     if (!has_byte(source))
         return 0;
-    splitter s{tokens, max_tokens, width, line->full_length, false, false, nullptr, 0, 0, 0,
-               0,      0,          0,     0};
+    splitter s{tokens, max_tokens, width, line->full_length, false, false, nullptr, 0, 0, 0, 0,
+               0,      0,          0};
     if (at_file_start)
         line->length += skip_byte_order_mark(source, s);
     unsigned char last = 0;
