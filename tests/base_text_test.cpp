@@ -236,6 +236,72 @@ TEST(ReadTokenLine, ReadErrorPartWayGivesNoCutLine)
 }
 #endif
 
+// The words of each line of `text`, as read_token_line splits them (false)
+// or as count_line_words counts them (true).
+std::vector<int64_t> words_per_line(const std::string& text, bool counted)
+{
+    std::FILE* in = unit::stream_of(text);
+    EXPECT_NE(in, nullptr);
+    if (in == nullptr)
+        return {};
+    static line_source source;
+    start_line_source(&source, in);
+    std::vector<int64_t> words;
+    int64_t count = 0;
+    split_line split;
+    while (counted ? count_line_words(&source, &count)
+                   : (split = read_one(&source, 31, 8, false)).result == 1)
+        words.push_back(counted ? count : split.line.words);
+    std::fclose(in);
+    return words;
+}
+
+TEST(CountLineWords, CountsWhatTheSplitterSplits)
+{
+    // Every byte value between two letters and at a line's ends: the counter
+    // tells white space by arithmetic, the splitter by its table.
+    std::string every_byte;
+    for (int c = 0; c < 256; c++) {
+        const char b = static_cast<char>(c);
+        for (const char byte : {'a', b, 'b', '\n', b, 'a', b, '\n'})
+            every_byte += byte;
+    }
+    std::string many = "x";
+    for (int i = 0; i < 20000; i++)
+        many += (i % 3 == 0) ? "\t y" : " zz";
+    const std::string cases[] = {
+        every_byte,
+        many + "\n" + many + "\r\n\n",
+        // Words, blanks and line ends across the ends of blocks.
+        std::string(line_block_size - 2, ' ') + "ab cd\n" + std::string(line_block_size - 1, 'e') +
+            " f\n" + std::string(line_block_size, ' ') + "\ng",
+        std::string("\0\0 \0\t\0\n", 7),
+        "",
+        "\n\n \n",
+    };
+    for (const std::string& text : cases) {
+        const std::vector<int64_t> split = words_per_line(text, false);
+        EXPECT_FALSE(split.empty() && !text.empty());
+        EXPECT_EQ(words_per_line(text, true), split);
+    }
+}
+
+#ifdef UNIT_HAVE_FAILING_STREAM
+TEST(CountLineWords, ReadErrorPartWayGivesNoCutLine)
+{
+    std::FILE* in = unit::failing_stream("whole line\ncut li");
+    ASSERT_NE(in, nullptr);
+    static line_source source;
+    start_line_source(&source, in);
+    int64_t words = 0;
+    EXPECT_EQ(count_line_words(&source, &words), 1);
+    EXPECT_EQ(words, 2);
+    EXPECT_EQ(count_line_words(&source, &words), 0) << "the cut line was counted";
+    EXPECT_TRUE(std::ferror(in));
+    std::fclose(in);
+}
+#endif
+
 // Each line that read_bounded_line gives, through a text of 8 bytes (six
 // characters kept), as its kept text with [long] and [nul] for its flags.
 std::vector<std::string> bounded_lines(std::FILE* in, int* last_result)

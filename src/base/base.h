@@ -209,6 +209,11 @@ struct token_line {
 int read_token_line(line_source* source, char* tokens, int max_tokens, int width, token_line* line,
                     bool at_file_start);
 
+// Reads one line of `source` as read_token_line does but keeps none of it:
+// puts into `words` the number of tokens it holds. Gives 1 for a line, 0 at
+// the end of input or on a read error, as read_token_line does.
+int count_line_words(line_source* source, int64_t* words);
+
 // What read_bounded_line found on one line.
 struct bounded_line {
     std::size_t length; // characters kept in the text, a final CR not counted

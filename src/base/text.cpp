@@ -318,6 +318,66 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
     return 1;
 }
 
+namespace {
+
+// Whether the byte parts two tokens of a line: byte_classes' white space,
+// told by arithmetic rather than a look-up so that a loop of these tests is
+// done many bytes at a time.
+inline unsigned parts_tokens(unsigned char c)
+{
+    return static_cast<unsigned>(c == ' ') |
+           static_cast<unsigned>(static_cast<unsigned char>(c - '\t') <= '\r' - '\t');
+}
+
+// The tokens that begin among the `n` bytes at `p`, which hold no line feed;
+// `parted` tells whether the byte before them parts tokens.
+int64_t count_token_starts(const unsigned char* p, std::size_t n, bool parted)
+{
+    if (n == 0)
+        return 0;
+    int64_t starts = parted && parts_tokens(p[0]) == 0 ? 1 : 0;
+    // Counted in runs of at most 255 bytes, one byte a count, which takes
+    // the most bytes at a time.
+    for (std::size_t i = 1; i < n;) {
+        const std::size_t run_end = std::min(n, i + 255);
+        unsigned char run = 0;
+        for (; i < run_end; i++)
+            run = static_cast<unsigned char>(run + (parts_tokens(p[i - 1]) & ~parts_tokens(p[i])));
+        starts += run;
+    }
+    return starts;
+}
+
+} // namespace
+
+int count_line_words(line_source* source, int64_t* words)
+{
+    *words = 0;
+    if (!has_byte(source))
+        return 0;
+    bool parted = true; // a line begins as after white space
+    for (;;) {
+        if (!has_byte(source)) {
+            if (std::ferror(source->stream))
+                return 0;
+            break;
+        }
+        const unsigned char* start = source->block + source->next;
+        const std::size_t left = source->end - source->next;
+        const auto* feed = static_cast<const unsigned char*>(std::memchr(start, '\n', left));
+        const std::size_t piece = feed != nullptr ? static_cast<std::size_t>(feed - start) : left;
+        *words += count_token_starts(start, piece, parted);
+        if (piece > 0)
+            parted = parts_tokens(start[piece - 1]) != 0;
+        source->next += piece;
+        if (feed != nullptr) {
+            source->next++;
+            break;
+        }
+    }
+    return 1;
+}
+
 int read_bounded_line(line_source* source, char* text, std::size_t size, bounded_line* line)
 {
     const std::size_t most = size - 2;

@@ -363,14 +363,14 @@ void note_row(roster_notes* notes, bool* noted_separated, int64_t line_number,
     note_row_length(notes, line_number, line, index);
 }
 
-// After the last player taken, the rest of the file only counts.
-void count_rows_past_limit(line_source* source, roster_notes* notes, int64_t line_number,
-                           read_line& line)
+// After the last player taken, the rest of the file only counts: a line is
+// a player row by its number of words alone, so none is kept.
+void count_rows_past_limit(line_source* source, roster_notes* notes, int64_t line_number)
 {
-    while (read_token_line(source, &line.words[0][0], max_line_tokens, row_word_size, &line.shape,
-                           false)) {
+    int64_t words = 0;
+    while (count_line_words(source, &words)) {
         line_number++;
-        if (line.shape.count < min_row_tokens)
+        if (words < min_row_tokens)
             continue;
         if (notes->rows_past_limit++ == 0)
             notes->first_row_past_limit = line_number;
@@ -451,7 +451,7 @@ int read_rows(std::FILE* roster_stream, player* table, int max_players, roster_n
         index++;
     }
     if (notes != nullptr)
-        count_rows_past_limit(&source, notes, line_number, line);
+        count_rows_past_limit(&source, notes, line_number);
     return_unread_bytes(&source);
     return index - 1;
 }
