@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "check/check.h"
+
 namespace {
 
 constexpr char target[] = "lenient";
@@ -32,15 +34,16 @@ bool canonical_of(const std::string& text, std::string* canonical)
     return true;
 }
 
+// Every note, as --fix words it, says something of a line of the file.
 bool every_note_has_a_line(const lenient_roster& roster, int64_t lines)
 {
-    for (const auto* notes : {&roster.fixed, &roster.unfixed}) {
-        for (const repair_note& n : *notes) {
-            if (n.line < 1 || n.line > lines + 1 || n.text.empty())
-                return false;
-        }
+    finding_list findings;
+    word_repairs(roster, &findings);
+    for (const finding& f : findings) {
+        if (f.line < 1 || f.line > lines + 1 || f.text.empty())
+            return false;
     }
-    return true;
+    return findings.size() == roster.fixed.size() + roster.unfixed.size();
 }
 
 } // namespace

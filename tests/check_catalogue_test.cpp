@@ -73,7 +73,7 @@ TEST(Catalogue, TheManualListsEveryFindingAsTheCatalogueHasIt)
         const finding_info& info = finding_catalogue[i];
         EXPECT_EQ(entries[i].name, info.name) << "entry " << i;
         EXPECT_EQ(entries[i].weight, weight_of(info)) << info.name;
-        EXPECT_EQ(entries[i].summary, info.summary) << info.name;
+        EXPECT_EQ(entries[i].summary, summary_of(static_cast<finding_kind>(i))) << info.name;
     }
 }
 

@@ -50,15 +50,15 @@ const std::string spreadsheet_fixed =
     "Adams          0   - 16  1  1  1  0 -999 -999 -999 -999   0   0   0   0   0   0   0   0   0   0\n";
 const std::string spreadsheet_notes =
     "teamsheet-roster: club.txt:1: note: fixed: the file is comma-separated; its values are "
-    "written with blanks between them\n"
+    "written with blanks between them [fixed-separated-file]\n"
     "teamsheet-roster: club.txt:1: note: fixed: 5 columns taken in another letter case: 'name' "
-    "as 'Name', 'st' as 'St', 'tk' as 'Tk', 'ps' as 'Ps', 'sh' as 'Sh'\n"
+    "as 'Name', 'st' as 'St', 'tk' as 'Tk', 'ps' as 'Ps', 'sh' as 'Sh' [fixed-column-name]\n"
     "teamsheet-roster: club.txt:1: note: fixed: the header names 5 columns; a row of one value a "
-    "column is read as a player, every other column absent\n"
+    "column is read as a player, every other column absent [fixed-few-columns]\n"
     "teamsheet-roster: club.txt:2: note: fixed: line 2 is a player, not the separator line; a "
-    "separator line is put in front of it\n"
+    "separator line is put in front of it [fixed-separator-line]\n"
     "teamsheet-roster: club.txt:2: note: fixed: a blank inside a value is written as '_', so "
-    "that it stays one word: 'Van_Dijk'\n";
+    "that it stays one word: 'Van_Dijk' [fixed-inner-blank]\n";
 
 TEST(RosterFix, RepairsASpreadsheetExportAndNamesEachRepair)
 {
@@ -110,7 +110,7 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
          "above name; --fix may repair them, or --force writes anyway\n"},
         {{"--fix", "-o", "tidy.txt", "club"},
          "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
-         "header has already, so it is left as it is\n",
+         "header has already, so it is left as it is [column-present]\n",
          "teamsheet-roster: tidy.txt is not written: writing it would lose what the 4 warnings "
          "above name; --force writes anyway\n"},
     };
@@ -298,7 +298,7 @@ TEST(RosterFix, TheDialogueFailsAndKeepsTheRoster)
     const std::string one_loss = "Name St Tk Ps Sh\n--\nAdams 16 1 1 1x\nBaker 1 2 3 4\n";
     const std::string one_loss_said =
         "teamsheet-roster: club.txt:1: note: fixed: the header names 5 columns; a row of one "
-        "value a column is read as a player, every other column absent\n"
+        "value a column is read as a player, every other column absent [fixed-few-columns]\n"
         "teamsheet-roster: club.txt:3: warning: player 'Adams': Sh '1x' is not a whole number "
         "and is read as 1 [not-whole-number]\n";
     struct dialogue_case {

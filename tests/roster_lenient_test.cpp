@@ -3,15 +3,34 @@
 // repair and each fault it leaves is named on its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/base.h"
+#include "check/check.h"
 #include "roster/roster.h"
 
 namespace {
+
+// A note as teamsheet-roster --fix words it, without "fixed: " in front,
+// and its kind.
+std::string text_of(const repair_note& note)
+{
+    finding_list findings;
+    word_repair(note, &findings);
+    const std::string& text = findings.front().text;
+    return text.rfind("fixed: ", 0) == 0 ? text.substr(7) : text;
+}
+
+std::string kind_name(const repair_note& note)
+{
+    finding_list findings;
+    word_repair(note, &findings);
+    return info_of(findings.front().kind).name;
+}
 
 std::string stream_text(std::FILE* f)
 {
@@ -219,8 +238,8 @@ TEST(LenientReader, RandomRostersComeBackCanonicalFromEveryRendering)
         // A canonical roster is left alone, and nothing is named.
         lenient_roster same = fixed_roster(canonical);
         EXPECT_EQ(canonical_of(same.text), canonical);
-        EXPECT_TRUE(same.fixed.empty()) << same.fixed.front().text;
-        EXPECT_TRUE(same.unfixed.empty()) << same.unfixed.front().text;
+        EXPECT_TRUE(same.fixed.empty()) << text_of(same.fixed.front());
+        EXPECT_TRUE(same.unfixed.empty()) << text_of(same.unfixed.front());
 
         const std::pair<const char*, std::string> renderings[] = {
             {"comma", separated(canonical, ',', draw)},
@@ -238,7 +257,7 @@ TEST(LenientReader, RandomRostersComeBackCanonicalFromEveryRendering)
         for (const auto& [what, bytes] : renderings) {
             SCOPED_TRACE(what);
             lenient_roster once = fixed_roster(bytes);
-            EXPECT_TRUE(once.unfixed.empty()) << once.unfixed.front().text;
+            EXPECT_TRUE(once.unfixed.empty()) << text_of(once.unfixed.front());
             const std::string written = canonical_of(once.text);
             EXPECT_EQ(written, canonical);
             EXPECT_EQ(fixed_text(written), written); // --fix twice is --fix once
@@ -257,8 +276,8 @@ TEST(LenientReader, AHeaderOfSomeColumnsGivesTheRosterOfThoseValues)
     lenient_roster fixed = fixed_roster(roster);
     EXPECT_EQ(canonical_of(fixed.text), canonical_of(strict));
     ASSERT_EQ(fixed.fixed.size(), 2u);
-    EXPECT_EQ(fixed.fixed[0].text, "the header names 5 columns; a row of one value a column is "
-                                   "read as a player, every other column absent");
+    EXPECT_EQ(text_of(fixed.fixed[0]), "the header names 5 columns; a row of one value a column is "
+                                       "read as a player, every other column absent");
     EXPECT_EQ(fixed.fixed[1].line, 2);
     EXPECT_TRUE(fixed.unfixed.empty());
     // Every line of the text comes from a line of the file; the separator
@@ -279,8 +298,15 @@ std::vector<std::string> shown(const std::vector<repair_note>& notes)
     std::vector<std::string> out;
     out.reserve(notes.size());
     for (const repair_note& n : notes)
-        out.push_back(std::to_string(n.line) + ": " + n.text);
+        out.push_back(std::to_string(n.line) + ": " + text_of(n) + " [" + kind_name(n) + "]");
     return out;
+}
+
+// The words of `line` with tabs between them.
+std::string tabbed(std::string line)
+{
+    std::replace(line.begin(), line.end(), ' ', '\t');
+    return line;
 }
 
 const std::string row19 = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18";
@@ -290,38 +316,38 @@ const std::string header19 = "Name Age St Tk Ps Sh Ag Gam Sav Ktk Kps Sht Gls As
 TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
 {
     const note_case cases[] = {
-        {"NUL bytes are removed",
+        {"NUL bytes are removed [fixed-nul-byte]",
          header19 + "\n--\nAd" + std::string(1, '\0') + "ms" + row19 + "\n",
          header19 + "\n--\nAdms" + row19 + "\n",
-         {"3: 1 NUL byte is removed"},
+         {"3: 1 NUL byte is removed [fixed-nul-byte]"},
          {}},
         {"one edit away from one column, from two, and from one the header has",
          "Nane Stt Tk Ps Sh Pos\n--\nA 1 2 3 4 5\n",
          "Name Stt Tk Ps Sh Pos Nat Age St Ag KAb TAb PAb SAb Abl Gam Sub Min Mom\n--\nA 1 2 3 4 "
          "5 - 0 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1\n",
-         {"1: column 'Nane' is taken as 'Name'",
+         {"1: column 'Nane' is taken as 'Name' [fixed-column-name]",
           "1: the header names 6 columns; a row of one value a column is read as a player, every "
-          "other column absent"},
-         {"1: column 'Stt' could be 'St' or 'Sht', so it is left as it is",
+          "other column absent [fixed-few-columns]"},
+         {"1: column 'Stt' could be 'St' or 'Sht', so it is left as it is [column-ambiguous]",
           "1: column 'Pos' is close to 'Ps', which the header has already, so it is left as it "
-          "is"}},
+          "is [column-present]"}},
         // One column in another letter case is said as one edit away is.
         {"one column in another letter case",
          "Name st Tk Ps Sh\n--\nA 1 2 3 4\n",
          "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n--\nA 1 2 3 4 "
          "- 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\n",
-         {"1: column 'st' is taken as 'St'",
+         {"1: column 'st' is taken as 'St' [fixed-column-name]",
           "1: the header names 5 columns; a row of one value a column is read as a player, every "
-          "other column absent"},
+          "other column absent [fixed-few-columns]"},
          {}},
         {"a decimal comma is text, an empty cell absent",
          "Name;St;Tk;Ps;Sh;Fit\n----\nAdams;12,5;;1;1;\n",
          "Name St Tk Ps Sh Fit Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con\n--\nAdams 12,5 "
          "0 1 1 -1 - 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1\n",
-         {"1: the file is semicolon-separated; its values are written with blanks between them",
+         {"1: the file is semicolon-separated; its values are written with blanks between them [fixed-separated-file]",
           "1: the header names 6 columns; a row of one value a column is read as a player, every "
-          "other column absent",
-          "3: the empty values of Tk, Fit are written as absent"},
+          "other column absent [fixed-few-columns]",
+          "3: the empty values of Tk, Fit are written as absent [fixed-empty-value]"},
          {}},
         {"a row that does not match and the same Name twice are left to the check, an unclosed quote",
          "Name,St,Tk,Ps,Sh\n--\nAdams,1,2,3,4\nCole,1,2\nAdams,5,6,7,8\n\"Dale,1,2,3,4\n",
@@ -329,30 +355,30 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          "3 4 - 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\nCole 1 2\nAdams 5 6 7 8 - 0 0 -999 "
          "-999 -999 -999 -999 0 -1 -1 -1 -1 -1\n\"Dale 1 2 3 4 - 0 0 -999 -999 -999 -999 -999 0 "
          "-1 -1 -1 -1 -1\n",
-         {"1: the file is comma-separated; its values are written with blanks between them",
+         {"1: the file is comma-separated; its values are written with blanks between them [fixed-separated-file]",
           "1: the header names 5 columns; a row of one value a column is read as a player, every "
-          "other column absent"},
-         {"6: a quote has no closing quote, so the line is read as written"}},
+          "other column absent [fixed-few-columns]"},
+         {"6: a quote has no closing quote, so the line is read as written [unclosed-quote]"}},
         {"a Name cut inside a character",
          header19 + "\n--\nAaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9" + row19 + "\n",
          header19 + "\n--\nAaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9" + row19 + "\n",
          {},
          {"3: Name 'Aaaaaaaaaaaaaaaaaaaaaaa\xC3\xA9' has more than 24 bytes and would be cut "
-          "inside a character; shorten it"}},
+          "inside a character; shorten it [cut-in-character]"}},
         {"a line 2 of values that do not fit the header",
          "Name;St;Tk;Ps;Sh\nAdams;15;1;1;1;9\nBaker;14;1;1;1\n",
          "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n--\nBaker 14 1 "
          "1 1 - 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1 -1\n",
-         {"1: the file is semicolon-separated; its values are written with blanks between them",
+         {"1: the file is semicolon-separated; its values are written with blanks between them [fixed-separated-file]",
           "1: the header names 5 columns; a row of one value a column is read as a player, every "
-          "other column absent"},
+          "other column absent [fixed-few-columns]"},
          {"2: line 2 holds values, but not one for each column of the header, so it is taken for "
-          "the separator line and its values are not read"}},
+          "the separator line and its values are not read [values-on-line-2]"}},
         {"UTF-32 big-endian with a mark, a header of no known column",
          std::string("\0\0\xFE\xFF\0\0\0N\0\0\0\n\0\0\0x\0\0\0\n\0\0\0y", 24),
          "N\n--\ny\n",
          {"1: the file is UTF-32 text (big-endian, with a byte-order mark); it is written as "
-          "UTF-8"},
+          "UTF-8 [fixed-wide-encoding]"},
          {}},
         // A byte-order mark alone, and one behind a NUL byte, which is no
         // mark of the file.
@@ -360,20 +386,20 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
          std::string("\xFF\xFE"),
          "",
          {"1: the file is UTF-16 text (little-endian, with a byte-order mark); it is written as "
-          "UTF-8"},
+          "UTF-8 [fixed-wide-encoding]"},
          {}},
         {"a big-endian UTF-16 mark alone",
          std::string("\xFE\xFF"),
          "",
          {"1: the file is UTF-16 text (big-endian, with a byte-order mark); it is written as "
-          "UTF-8"},
+          "UTF-8 [fixed-wide-encoding]"},
          {}},
         {"a NUL and a mark before the header",
          std::string("A\0\xFE\xFF", 4) + "Name St\n--\n",
          "A\xFE\xFFName St Name Nat Age Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con\n--\n",
-         {"1: 1 NUL byte is removed",
+         {"1: 1 NUL byte is removed [fixed-nul-byte]",
           "1: the header names 2 columns; a row of one value a column is read as a player, every "
-          "other column absent"},
+          "other column absent [fixed-few-columns]"},
          {}},
         // U+1F600 as a surrogate pair, and U+2009 for the blank after the name.
         {"UTF-16 with a surrogate pair and a thin space",
@@ -382,13 +408,37 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
              utf16_le(row19.substr(1) + "\n", false),
          header19 + "\n--\nAd\xF0\x9F\x98\x80ms" + row19 + "\n",
          {"1: the file is UTF-16 text (little-endian, with a byte-order mark); it is written as "
-          "UTF-8",
-          "3: 1 no-break or other Unicode space is read as a blank"},
+          "UTF-8 [fixed-wide-encoding]",
+          "3: 1 no-break or other Unicode space is read as a blank [fixed-unicode-space]"},
          {}},
+        {"a column without a name",
+         "Name,,St\nAdams,x,1\n",
+         "Name - St Nat Age Tk Ps Sh Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con\n--\nAdams x 1 - "
+         "0 0 0 0 0 -999 -999 -999 -999 -999 0 -1 -1 -1 -1\n",
+         {"1: the file is comma-separated; its values are written with blanks between them "
+          "[fixed-separated-file]",
+          "1: the header names 3 columns; a row of one value a column is read as a player, every "
+          "other column absent [fixed-few-columns]",
+          "2: line 2 is a player, not the separator line; a separator line is put in front of it "
+          "[fixed-separator-line]"},
+         {"1: a column has no name, so its values are not read [nameless-column]"}},
+        {"a tab-separated row of a player's length short of the header's values",
+         tabbed(header19 + " Mor") + "\n--\n" + tabbed("Adams" + row19) + "\n",
+         header19 + " Mor\n--\nAdams" + row19 + "\n",
+         {},
+         {"3: the line has 19 values for the header's 20 columns, so it is left as it is "
+          "[row-not-header]"}},
+        {"a lone surrogate in UTF-16",
+         std::string("\xFF\xFEN\0\x00\xD8\n\0", 8),
+         "N\xEF\xBF\xBD\n",
+         {"1: the file is UTF-16 text (little-endian, with a byte-order mark); it is written as "
+          "UTF-8 [fixed-wide-encoding]"},
+         {"1: 1 of its characters are no Unicode characters and are written as U+FFFD "
+          "[not-a-character]"}},
         {"a UTF-8 mark and no last line end",
          "\xEF\xBB\xBF" + header19 + "\n--\nAdams" + row19,
          header19 + "\n--\nAdams" + row19 + "\n",
-         {"1: the UTF-8 byte-order mark is dropped"},
+         {"1: the UTF-8 byte-order mark is dropped [fixed-byte-order-mark]"},
          {}},
     };
     for (const note_case& c : cases) {

@@ -253,27 +253,18 @@ int read_all(std::FILE* stream, std::string* bytes)
 }
 
 // The lenient reader's repairs as notes, "fixed: TEXT", and what it could
-// not repair as warnings, in line order.
-void print_repairs(const char* file_name, const lenient_roster& lenient)
+// not repair as warnings, in line order; gives the number of warnings, the
+// values that do not reach the roster as meant.
+int print_repairs(const char* file_name, const lenient_roster& lenient)
 {
-    struct said {
-        int64_t line;
-        const char* level;
-        std::string text;
-    };
-    std::vector<said> lines;
-    lines.reserve(lenient.fixed.size() + lenient.unfixed.size());
-    for (const repair_note& n : lenient.fixed)
-        lines.push_back({n.line, "note: fixed", n.text});
-    for (const repair_note& n : lenient.unfixed)
-        lines.push_back({n.line, "warning", n.text});
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const said& a, const said& b) { return a.line < b.line; });
-    const std::string shown = shown_name(file_name);
-    for (const said& l : lines) {
-        std::fprintf(stderr, "%s%s:%lld: %s: %s\n", prefix, shown.c_str(),
-                     static_cast<long long>(l.line), l.level, l.text.c_str());
+    finding_list findings;
+    word_repairs(lenient, &findings);
+    int losses = 0;
+    for (const finding& f : findings) {
+        print_finding(stderr, prefix, file_name, f);
+        losses += drops_data(f) ? 1 : 0;
     }
+    return losses;
 }
 
 // The roster as it was read and as it is to be written.
@@ -299,9 +290,8 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
     }
     lenient_roster lenient;
     read_roster_leniently(tidied->bytes.data(), tidied->bytes.size(), &lenient);
-    print_repairs(filename, lenient);
     // What the lenient reader could not repair is not carried as meant.
-    tidied->losses += static_cast<int>(lenient.unfixed.size());
+    tidied->losses += print_repairs(filename, lenient);
     errno = 0;
     std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
     if (repaired == nullptr) {

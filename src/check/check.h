@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/base.h"
@@ -27,8 +28,9 @@ enum class data_effect { keeps, drops };
 
 // Every kind of finding, the only place where one is declared: its id, its
 // stable name, its level, whether it drops data and what it means in one
-// line. A call site names the id and words the details; the manual's list
-// of findings is held to this table by a test.
+// line, each {} of it standing for the next of the numbers after it, the
+// constants that hold them. A call site names the id and words the details;
+// the manual's list of findings is held to this table by a test.
 // clang-format off
 #define CHECK_FINDINGS(X) \
     /* the roster */ \
@@ -39,25 +41,44 @@ enum class data_effect { keeps, drops };
     X(no_skill_column, "no-skill-column", error, keeps, "none of St, Tk, Ps and Sh is a column, so nobody can be picked") \
     X(empty_slots, "empty-slots", error, keeps, "the run would leave slots empty with option 1, or in formations that option 2 can draw") \
     X(separated_line, "separated-line", warning, keeps, "a line whose values are separated by commas or semicolons, which the reader does not split at") \
-    X(long_column_name, "long-column-name", warning, drops, "a header word of more than 9 characters, which names no column") \
+    X(long_column_name, "long-column-name", warning, drops, "a header word of more than {} characters, which names no column", max_column_name) \
     X(ibn_label, "ibn-label", warning, drops, "the column Ibn, the tidied layout's label for IBn, which the reader does not read") \
     X(unknown_column, "unknown-column", warning, drops, "a header word that names no column the reader knows (letter case counts)") \
     X(column_twice, "column-twice", warning, drops, "a column named twice, of which the reader keeps the later") \
-    X(long_header, "long-header", warning, drops, "a header of more than 31 words, whose later columns are not read") \
+    X(long_header, "long-header", warning, drops, "a header of more than {} words, whose later columns are not read", max_line_tokens) \
     X(separator_player, "separator-player", warning, drops, "line 2 is a player row, which the reader skips as the separator line") \
-    X(short_row, "short-row", warning, drops, "a line of 1 to 18 words, which is not read as a player") \
-    X(extra_words, "extra-words", warning, drops, "a row of more words than the header has columns, or than the 31 the reader takes") \
+    X(short_row, "short-row", warning, drops, "a line of 1 to {} words, which is not read as a player", min_row_tokens - 1) \
+    X(extra_words, "extra-words", warning, drops, "a row of more words than the header has columns, or than the {} the reader takes", max_line_tokens) \
     X(missing_values, "missing-values", warning, keeps, "a row of fewer words than the header has columns") \
-    X(cut_value, "cut-value", warning, drops, "a value cut to its field: a Name over 24 characters, a Nat over 4, any word over 29") \
+    X(cut_value, "cut-value", warning, drops, "a value cut to its field: a Name over {} characters, a Nat over {}, any word over {}", name_bytes_kept, nat_bytes_kept, max_row_word) \
     X(not_whole_number, "not-whole-number", warning, drops, "a number column holding text that is not a whole number") \
     X(beyond_range, "beyond-range", warning, drops, "a number beyond the 32-bit range, held at the nearest limit") \
     X(nul_in_row, "nul-in-row", warning, drops, "a player row holding NUL bytes, each of which ends the value it stands in") \
     X(duplicate_name, "duplicate-name", warning, keeps, "two players of the same Name, whom a sheet cannot tell apart") \
     X(fit_disagrees, "fit-disagrees", warning, keeps, "rows that disagree on having a Fit, which counts only as the first player has one") \
-    X(past_50_players, "past-50-players", warning, keeps, "players after the 50th, whom a run does not read") \
+    X(past_50_players, "past-50-players", warning, keeps, "players after the {}th, whom a run does not read", max_run_players) \
     X(left_out, "left-out", note, keeps, "a player the run never picks: through Inj, Sus, a Fit below Fit_ZELL or a Fit of 0") \
     X(layout_loss, "layout-loss", warning, drops, "a value that the tidied layout of teamsheet-roster does not carry: Mor, KAb to SAb beside Abl, Abl without one in the first row") \
     X(ibn_relabelled, "ibn-relabelled", note, keeps, "IBn values, which the tidied layout of teamsheet-roster writes under the label Ibn, which the reader does not read back") \
+    /* teamsheet-roster --fix: what it repaired, and what it left as it was */ \
+    X(fixed_wide_encoding, "fixed-wide-encoding", note, keeps, "a UTF-16 or UTF-32 roster, which --fix writes as UTF-8") \
+    X(fixed_byte_order_mark, "fixed-byte-order-mark", note, keeps, "a UTF-8 byte-order mark, which --fix drops") \
+    X(fixed_separated_file, "fixed-separated-file", note, keeps, "a comma- or semicolon-separated roster, whose values --fix writes with blanks between them") \
+    X(fixed_column_name, "fixed-column-name", note, keeps, "a header word in another letter case than one known column, or one edit away from it, which --fix takes as that column") \
+    X(fixed_few_columns, "fixed-few-columns", note, keeps, "a header of fewer than {} columns, whose rows of one value a column --fix reads as players", min_row_tokens) \
+    X(fixed_separator_line, "fixed-separator-line", note, keeps, "a player on line 2, in front of whom --fix puts a separator line") \
+    X(fixed_inner_blank, "fixed-inner-blank", note, keeps, "a blank inside a value, which --fix writes as _ so that the value stays one word") \
+    X(fixed_empty_value, "fixed-empty-value", note, keeps, "an empty value, which --fix writes as the absent value of its column") \
+    X(fixed_nul_byte, "fixed-nul-byte", note, keeps, "NUL bytes in a line, which --fix removes") \
+    X(fixed_unicode_space, "fixed-unicode-space", note, keeps, "a no-break or other Unicode space, which --fix reads as a blank") \
+    X(not_a_character, "not-a-character", warning, drops, "a unit of UTF-16 or UTF-32 text that is no character, which --fix writes as U+FFFD") \
+    X(unclosed_quote, "unclosed-quote", warning, drops, "a quote without its closing quote, whose line --fix splits as written") \
+    X(column_ambiguous, "column-ambiguous", warning, drops, "a header word close to several known columns, which --fix leaves as it is") \
+    X(column_present, "column-present", warning, drops, "a header word close to a known column that the header has already, which --fix leaves as it is") \
+    X(nameless_column, "nameless-column", warning, drops, "an empty header value, whose column --fix does not read") \
+    X(cut_in_character, "cut-in-character", warning, drops, "a Name over {} bytes or a Nat over {}, which the reader would cut inside a UTF-8 character", name_bytes_kept, nat_bytes_kept) \
+    X(row_not_header, "row-not-header", warning, drops, "a row of a player's length but of fewer values than the header has columns, which --fix leaves as it is") \
+    X(values_on_line_2, "values-on-line-2", warning, drops, "a line 2 of values, but not one a column of the header, which --fix takes for the separator line") \
     /* the team sheet */ \
     X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
     X(missing_line, "missing-line", error, keeps, "a line of the layout that the sheet lacks, at its end or in the middle, where the lines after it are read as the next ones") \
@@ -66,7 +87,7 @@ enum class data_effect { keeps, drops };
     X(not_the_form, "not-the-form", error, keeps, "a line not of the form that the layout has there") \
     X(two_slots, "two-slots", error, keeps, "a line that holds two slots of the layout, as if the next line were joined to it") \
     X(end_blanks, "end-blanks", error, keeps, "a line that is right but for blanks at its end") \
-    X(long_line, "long-line", error, keeps, "a line of more than 255 characters") \
+    X(long_line, "long-line", error, keeps, "a line of more than {} characters", sheet_line_chars) \
     X(nul_byte, "nul-byte", error, keeps, "a NUL byte in a line of the layout") \
     X(roster_name, "roster-name", warning, keeps, "a first line that is not the roster name") \
     X(byte_order_mark, "byte-order-mark", warning, keeps, "a UTF-8 byte-order mark before the first line, which a run never writes") \
@@ -83,10 +104,10 @@ enum class data_effect { keeps, drops };
     X(below_fit, "below-fit", warning, keeps, "a player whose Fit is below Fit_ZELL, when Fit counts") \
     X(no_penalty_taker, "no-penalty-taker", error, keeps, "no name after PK:") \
     X(penalty_taker_off, "penalty-taker-off", error, keeps, "a penalty taker outside the starting eleven") \
-    X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to 11 + Bench_Size, unless a run writes the order so") \
+    X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to {} + Bench_Size, unless a run writes the order so", num_starters) \
     X(short_bench, "short-bench", warning, keeps, "a Bench_Size below 5, past whose player numbers the sheet lists substitutes and its orders may bring them in, as a run writes them") \
-    X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to 11") \
-    X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots 12 to 16") \
+    X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to {}", num_starters) \
+    X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots {} to {}", num_starters + 1, num_team_slots) \
     X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from 1 to 90") \
     X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes, the last defender or midfielder of the sheet's formation going off in the first two") \
     X(order_twice, "order-twice", error, keeps, "an order whose player going off or coming on an earlier order names already") \
@@ -100,7 +121,7 @@ enum class data_effect { keeps, drops };
     X(misplaced_sign, "misplaced-sign", warning, drops, "a line whose lone = is not its second word, which is no entry") \
     X(no_value, "no-value", warning, drops, "a line of a key and = with no value, which is no entry") \
     X(key_holds_sign, "key-holds-sign", warning, drops, "a key holding =, whose entry the loader passes over") \
-    X(over_limit, "over-limit", warning, drops, "a line over 499 characters, a word over 99 or an entry over 199, which is not put") \
+    X(over_limit, "over-limit", warning, drops, "a line over {} characters, a word over {} or an entry over {}, which is not put", max_league_line, max_league_word, max_league_entry) \
     X(ignored_words, "ignored-words", note, keeps, "an entry's words after its value, which the format ignores") \
     X(key_twice, "key-twice", warning, drops, "a key given twice, of which the later entry wins") \
     X(misspelt_setting, "misspelt-setting", warning, drops, "a key one edit or letter case away from the name of a setting, which sets no setting") \
@@ -113,7 +134,7 @@ enum class data_effect { keeps, drops };
 // clang-format on
 
 enum class finding_kind {
-#define CHECK_FINDING_ID(id, name, level, effect, summary) id,
+#define CHECK_FINDING_ID(id, name, level, effect, ...) id,
     CHECK_FINDINGS(CHECK_FINDING_ID)
 #undef CHECK_FINDING_ID
 };
@@ -123,7 +144,8 @@ struct finding_info {
     const char* name; // stable, lower case words joined by hyphens
     finding_level level;
     data_effect effect;
-    const char* summary; // what a finding of the kind means, in one line
+    const char* summary; // what a finding of the kind means, in one line, {} for a number
+    int64_t numbers[3];  // the numbers of the summary, in its order
 };
 
 // Rows of the catalogue, in the order of CHECK_FINDINGS.
@@ -131,6 +153,9 @@ extern const finding_info finding_catalogue[];
 extern const int num_finding_kinds;
 
 const finding_info& info_of(finding_kind kind);
+
+// The summary of `kind` with its numbers in their places.
+std::string summary_of(finding_kind kind);
 
 // One thing found in a file.
 struct finding {
@@ -195,6 +220,13 @@ void check_layout_losses(const player* table, int num_players, finding_list* fin
 // `table` past the 50 a run reads (their file lines in notes.player_line).
 void check_kept_rows(const player* table, int num_players, const roster_notes& notes,
                      finding_list* findings);
+
+// Appends the findings of what teamsheet-roster --fix's lenient reader
+// repaired in `roster` (notes) and left as it was (warnings that drop
+// data), in file order, each line's repairs first.
+void word_repairs(const lenient_roster& roster, finding_list* findings);
+// Appends the finding of one repair note, repaired or left as it was.
+void word_repair(const repair_note& note, finding_list* findings);
 
 // Appends in file order the findings of what the league file loader noted
 // as it loaded league.dat (`notes`): lines it passed over, entries that set
@@ -277,6 +309,13 @@ void add_finding(finding_list* findings, finding_kind kind, int64_t line, std::s
 void put_in_file_order(finding_list* findings, std::size_t from = 0);
 // A count or a line number in a finding's text.
 std::string number(int64_t n);
+// `text` in single quotes as a terminal shows it safely (quoted_text), at
+// most its first `most` bytes and "..." after them when it is longer.
+// `length` is the text's whole length when only its first bytes are at
+// hand, as of a word the reader cut to its slot; -1 for text.size().
+std::string quoted(std::string_view text, int64_t most = max_row_word, int64_t length = -1);
+// The `most` of a text shown whole.
+constexpr int64_t whole_text = INT64_MAX;
 
 // "A", "A and B", "A, B and C" with `separator` ", "; past `most` items,
 // "and N more" after `more`. `last` joins the last two (" and ", " or ").

@@ -4,10 +4,12 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "check/sheet_check.h"
+
 // clang-format off
 const finding_info finding_catalogue[] = {
-#define CHECK_FINDING_ROW(id, name, level, effect, summary) \
-    {name, finding_level::level, data_effect::effect, summary},
+#define CHECK_FINDING_ROW(id, name, level, effect, summary, ...) \
+    {name, finding_level::level, data_effect::effect, summary, {__VA_ARGS__}},
     CHECK_FINDINGS(CHECK_FINDING_ROW)
 #undef CHECK_FINDING_ROW
 };
@@ -19,6 +21,22 @@ const int num_finding_kinds = static_cast<int>(sizeof finding_catalogue /
 const finding_info& info_of(finding_kind kind)
 {
     return finding_catalogue[static_cast<int>(kind)];
+}
+
+std::string summary_of(finding_kind kind)
+{
+    const finding_info& info = info_of(kind);
+    std::string text;
+    int next = 0;
+    for (const char* at = info.summary; *at != '\0'; at++) {
+        if (at[0] == '{' && at[1] == '}' && next < 3) {
+            text += std::to_string(info.numbers[next++]);
+            at++;
+            continue;
+        }
+        text.push_back(*at);
+    }
+    return text;
 }
 
 finding_level level_of(const finding& f)

@@ -23,6 +23,13 @@ std::string number(int64_t n)
     return std::to_string(n);
 }
 
+std::string quoted(std::string_view text, int64_t most, int64_t length)
+{
+    // Never more than the bytes at hand: a longer whole only adds "...".
+    const auto at_hand = static_cast<int64_t>(text.size());
+    return quoted_text(text.data(), length >= 0 ? length : at_hand, std::min(most, at_hand));
+}
+
 std::string listed(const std::vector<std::string>& items, const char* separator, const char* last,
                    const char* more, int most)
 {

@@ -51,6 +51,10 @@ struct player {
 };
 // clang-format on
 
+// The most bytes the reader keeps of a Name and of a Nat: their fields'.
+constexpr int name_bytes_kept = static_cast<int>(sizeof(player::Name)) - 1;
+constexpr int nat_bytes_kept = static_cast<int>(sizeof(player::Nat)) - 1;
+
 // Highest index of the players table.
 constexpr int last_player_index = 51;
 
@@ -71,6 +75,10 @@ int find_known_column(const char* name) noexcept;
 // `columns` (room for num_known_columns) in the reader's order and gives
 // their number, 0 when none is close.
 int close_known_columns(const char* word, int* columns);
+
+// The most bytes text column `column` keeps of a word, which the reader cuts
+// to its field; 0 for a number column, which keeps max_row_word.
+int kept_text_bytes(int column);
 
 // Fewest tokens of a roster line that is a player; shorter lines are skipped.
 constexpr int min_row_tokens = 19;
@@ -202,11 +210,41 @@ int blank_unicode_spaces(std::string& line);
 // end ends the last line, it opens no empty one.
 std::vector<std::string> text_lines(const std::string& text);
 
-// What the lenient reader repaired, or could not repair, on a line of the
-// file (from 1).
+// What the lenient reader repaired, or left as it was, on a line of the
+// file. Each kind names what its fields hold; the checks word them.
+enum class repair_kind {
+    // Repaired.
+    wide_text,        // word: the encoding's name, as find_wide_encoding gives it
+    byte_order_mark,  // the UTF-8 byte-order mark dropped
+    separated_file,   // word: "," or ";", at which the lines are split
+    column_taken,     // word: a header word taken as the known column columns[0]
+    columns_in_case,  // words: header words taken as columns in another letter case
+    few_columns,      // count: the header's names; rows of one value a name are players
+    player_on_line_2, // a separator line put in front of the player on line 2
+    inner_blanks,     // words: the values whose blanks became '_'
+    empty_values,     // words: the header names of the row's empty values
+    nul_bytes,        // count: NUL bytes removed from the line
+    unicode_spaces,   // count: Unicode spaces read as blanks
+    // Left as it was.
+    not_characters,   // count: units of wide text that are no character, written as U+FFFD
+    unclosed_quote,   // the line is split as written
+    close_to_several, // word: a header word close to each of columns
+    close_to_present, // word: a header word close to columns[0], which the header has
+    nameless_column,  // a header value that is empty
+    cut_in_character, // word: the value of column columns[0], whose cut to count bytes
+                      // falls inside a UTF-8 character
+    row_not_header,   // count: the row's values, of: the header's
+    values_on_line_2, // line 2 holds values, not one a column: taken for the separator
+};
+
 struct repair_note {
-    int64_t line;
-    std::string text;
+    repair_kind kind;
+    int64_t line; // of the file, from 1
+    int64_t count;
+    int64_t of;
+    std::string word;
+    std::vector<std::string> words;
+    std::vector<int> columns; // known columns
 };
 
 // A roster file as the lenient reader reads it.

@@ -166,17 +166,6 @@ char find_separator(const std::string& header)
     return 0;
 }
 
-std::string quoted(const std::string& text)
-{
-    const auto length = static_cast<int64_t>(text.size());
-    return quoted_text(text.data(), length, length);
-}
-
-std::string number(int64_t n)
-{
-    return std::to_string(n);
-}
-
 // The pass over the lines.
 
 struct lenient_pass {
@@ -187,14 +176,19 @@ struct lenient_pass {
     std::vector<int> padding;        // known columns added to rows of the header's values
 };
 
-void fixed(lenient_pass& pass, int64_t line, std::string text)
+repair_note note_of(repair_kind kind, int64_t line, int64_t count = 0, int64_t of = 0)
 {
-    pass.out->fixed.push_back({line, std::move(text)});
+    return repair_note{kind, line, count, of, {}, {}, {}};
 }
 
-void unfixed(lenient_pass& pass, int64_t line, std::string text)
+void fixed(lenient_pass& pass, repair_note note)
 {
-    pass.out->unfixed.push_back({line, std::move(text)});
+    pass.out->fixed.push_back(std::move(note));
+}
+
+void unfixed(lenient_pass& pass, repair_note note)
+{
+    pass.out->unfixed.push_back(std::move(note));
 }
 
 void put_line(lenient_pass& pass, int64_t file_line, const std::vector<std::string>& words)
@@ -208,89 +202,80 @@ void put_line(lenient_pass& pass, int64_t file_line, const std::vector<std::stri
     pass.out->file_line.push_back(file_line);
 }
 
-const char* separator_name(char separator)
-{
-    return separator == ';' ? "semicolon" : separator == ',' ? "comma" : "tab";
-}
-
 void note_blanks(lenient_pass& pass, int64_t line, const split_line& split)
 {
     if (split.inner_blanks == 0)
         return;
-    std::vector<std::string> shown;
+    repair_note note = note_of(repair_kind::inner_blanks, line);
     for (const std::string& field : split.fields) {
         if (field.find('_') != std::string::npos)
-            shown.push_back(quoted(field));
+            note.words.push_back(field);
     }
-    std::string list;
-    for (std::size_t i = 0; i < shown.size(); i++)
-        list += (i > 0 ? ", " : "") + shown[i];
-    fixed(pass, line,
-          "a blank inside a value is written as '_', so that it stays one word: " + list);
+    fixed(pass, std::move(note));
 }
 
 // The known column that header word `word` is close to, taken in its place
 // when it is the only one and not in the header yet; -1 when there is none.
 int take_close_column(lenient_pass& pass, std::string& word, std::vector<bool>& present,
-                      std::vector<std::string>* in_case)
+                      std::vector<repair_note>* in_case)
 {
     int close[num_known_columns];
     int count = close_known_columns(word.c_str(), close);
     if (count == 0)
         return -1;
+    repair_note note = note_of(repair_kind::close_to_several, 1);
+    note.word = word;
+    note.columns.assign(close, close + count);
     if (count > 1) {
-        std::string names;
-        for (int i = 0; i < count; i++)
-            names += (i == 0           ? ""
-                      : i + 1 == count ? " or "
-                                       : ", ") +
-                     quoted(known_column_name(close[i]));
-        unfixed(pass, 1,
-                "column " + quoted(word) + " could be " + names + ", so it is left as it is");
+        unfixed(pass, std::move(note));
         return -1;
     }
     const char* name = known_column_name(close[0]);
     if (present[static_cast<std::size_t>(close[0])]) {
-        unfixed(pass, 1,
-                "column " + quoted(word) + " is close to " + quoted(name) +
-                    ", which the header has already, so it is left as it is");
+        note.kind = repair_kind::close_to_present;
+        unfixed(pass, std::move(note));
         return -1;
     }
     // Names in another letter case have one cause, and are said together.
+    note.kind = repair_kind::column_taken;
     if (same_ignoring_case(word.c_str(), name) != 0)
-        in_case->push_back(quoted(word) + " as " + quoted(name));
+        in_case->push_back(std::move(note));
     else
-        fixed(pass, 1, "column " + quoted(word) + " is taken as " + quoted(name));
+        fixed(pass, std::move(note));
     present[static_cast<std::size_t>(close[0])] = true;
     word = name;
     return close[0];
 }
 
-// "5 columns taken in another letter case: 'name' as 'Name', ...", or the
-// one column as one edit away is said; `in_case` holds "'name' as 'Name'".
-void fix_letter_case(lenient_pass& pass, std::vector<std::string>& in_case)
+// The columns taken in another letter case in one note, or the one column
+// as one taken one edit away; `in_case` holds a column_taken note each.
+void fix_letter_case(lenient_pass& pass, std::vector<repair_note>& in_case)
 {
-    if (in_case.size() == 1)
-        fixed(pass, 1, "column " + in_case[0].replace(in_case[0].find(" as "), 4, " is taken as "));
-    else if (!in_case.empty()) {
-        std::string text = std::to_string(in_case.size()) +
-                           " columns taken in another letter case: ";
-        for (std::size_t i = 0; i < in_case.size(); i++)
-            text += (i == 0 ? "" : ", ") + in_case[i];
-        fixed(pass, 1, text);
+    if (in_case.size() == 1) {
+        fixed(pass, std::move(in_case[0]));
+        return;
     }
+    if (in_case.empty())
+        return;
+    repair_note note = note_of(repair_kind::columns_in_case, 1);
+    for (const repair_note& taken : in_case) {
+        note.words.push_back(taken.word);
+        note.columns.push_back(taken.columns[0]);
+    }
+    fixed(pass, std::move(note));
 }
 
 void take_header(lenient_pass& pass, const std::string& line)
 {
     pass.separator = find_separator(line);
-    if (pass.separator == ';' || pass.separator == ',')
-        fixed(pass, 1,
-              std::string("the file is ") + separator_name(pass.separator) +
-                  "-separated; its values are written with blanks between them");
+    if (pass.separator == ';' || pass.separator == ',') {
+        repair_note note = note_of(repair_kind::separated_file, 1);
+        note.word.assign(1, pass.separator);
+        fixed(pass, std::move(note));
+    }
     split_line split = split_fields(line, pass.separator);
     if (split.unclosed_quote)
-        unfixed(pass, 1, "a quote has no closing quote, so the line is read as written");
+        unfixed(pass, note_of(repair_kind::unclosed_quote, 1));
     note_blanks(pass, 1, split);
     // A name taken as a column the header already has would put a second
     // column over the first one's values.
@@ -301,10 +286,10 @@ void take_header(lenient_pass& pass, const std::string& line)
             present[static_cast<std::size_t>(column)] = true;
     }
     bool any_known = false;
-    std::vector<std::string> in_case;
+    std::vector<repair_note> in_case;
     for (std::string& word : split.fields) {
         if (word.empty()) {
-            unfixed(pass, 1, "a column has no name, so its values are not read");
+            unfixed(pass, note_of(repair_kind::nameless_column, 1));
             word.assign(1, '-');
         }
         int column = find_known_column(word.c_str());
@@ -328,11 +313,7 @@ void take_header(lenient_pass& pass, const std::string& line)
         header_words.emplace_back(known_column_name(column));
         words++;
     }
-    const int64_t named = static_cast<int64_t>(pass.header.size());
-    fixed(pass, 1,
-          "the header names " + number(named) + (named == 1 ? " column" : " columns") +
-              "; a row of one value a column is read as a player, every other "
-              "column absent");
+    fixed(pass, note_of(repair_kind::few_columns, 1, static_cast<int64_t>(pass.header.size())));
     pass.header = std::move(header_words);
 }
 
@@ -365,17 +346,15 @@ bool matches_header(const lenient_pass& pass, const split_line& split)
 // UTF-8 character leaves half of it.
 void look_at_cut(lenient_pass& pass, int64_t line, int column, const std::string& value)
 {
-    std::size_t limit = column == find_known_column("Name")  ? sizeof(player::Name) - 1
-                        : column == find_known_column("Nat") ? sizeof(player::Nat) - 1
-                                                             : 0;
+    const auto limit = static_cast<std::size_t>(kept_text_bytes(column));
     if (limit == 0 || value.size() <= limit)
         return;
     if ((static_cast<unsigned char>(value[limit]) & 0xC0) != 0x80)
         return;
-    unfixed(pass, line,
-            std::string(known_column_name(column)) + " " + quoted(value) + " has more than " +
-                number(static_cast<int64_t>(limit)) +
-                " bytes and would be cut inside a character; shorten it");
+    repair_note note = note_of(repair_kind::cut_in_character, line, static_cast<int64_t>(limit));
+    note.word = value;
+    note.columns.push_back(column);
+    unfixed(pass, std::move(note));
 }
 
 // A player row: empty values and the padding's columns as the reader leaves
@@ -384,7 +363,7 @@ void put_player(lenient_pass& pass, int64_t line, const split_line& split)
 {
     std::vector<std::string> words = split.fields;
     char text[16];
-    std::vector<std::string> emptied;
+    repair_note emptied = note_of(repair_kind::empty_values, line);
     for (std::size_t i = 0; i < words.size(); i++) {
         int column = i < pass.column_of.size() ? pass.column_of[i] : -1;
         if (column >= 0)
@@ -392,14 +371,10 @@ void put_player(lenient_pass& pass, int64_t line, const split_line& split)
         if (!words[i].empty())
             continue;
         words[i] = column >= 0 ? missing_value_text(column, text, sizeof text) : "-";
-        emptied.push_back(pass.header[i]);
+        emptied.words.push_back(pass.header[i]);
     }
-    if (!emptied.empty()) {
-        std::string list;
-        for (std::size_t i = 0; i < emptied.size(); i++)
-            list += (i > 0 ? ", " : "") + emptied[i];
-        fixed(pass, line, "the empty values of " + list + " are written as absent");
-    }
+    if (!emptied.words.empty())
+        fixed(pass, std::move(emptied));
     if (words.size() == header_values(pass)) {
         for (int column : pass.padding)
             words.emplace_back(missing_value_text(column, text, sizeof text));
@@ -421,11 +396,8 @@ void put_other(lenient_pass& pass, int64_t line, const split_line& split)
     // columns left empty is not, so it is named here.
     const std::size_t n = split.fields.size();
     if (words.size() >= static_cast<std::size_t>(min_row_tokens) && n < header_values(pass)) {
-        unfixed(pass, line,
-                "the line has " + number(static_cast<int64_t>(n)) +
-                    (n == 1 ? " value" : " values") + " for the header's " +
-                    number(static_cast<int64_t>(header_values(pass))) +
-                    " columns, so it is left as it is");
+        unfixed(pass, note_of(repair_kind::row_not_header, line, static_cast<int64_t>(n),
+                              static_cast<int64_t>(header_values(pass))));
     }
     put_line(pass, line, words);
 }
@@ -434,7 +406,7 @@ void take_row(lenient_pass& pass, int64_t line, const std::string& text)
 {
     split_line split = split_fields(text, pass.separator, header_values(pass));
     if (split.unclosed_quote)
-        unfixed(pass, line, "a quote has no closing quote, so the line is read as written");
+        unfixed(pass, note_of(repair_kind::unclosed_quote, line));
     bool empty = std::all_of(split.fields.begin(), split.fields.end(),
                              [](const std::string& f) { return f.empty(); });
     if (empty) {
@@ -453,9 +425,7 @@ void take_second_line(lenient_pass& pass, const std::string& text)
 {
     split_line split = split_fields(text, pass.separator, header_values(pass));
     if (has_letter_or_digit(text) && !split.unclosed_quote && matches_header(pass, split)) {
-        fixed(pass, 2,
-              "line 2 is a player, not the separator line; a separator line is put in front "
-              "of it");
+        fixed(pass, note_of(repair_kind::player_on_line_2, 2));
         put_line(pass, 2, {"--"});
         put_player(pass, 2, split);
         return;
@@ -463,9 +433,7 @@ void take_second_line(lenient_pass& pass, const std::string& text)
     // Values that do not fit the header are no player either; they are
     // lost all the same, and said so. A lone word is a separator of its own.
     if (has_letter_or_digit(text) && split.fields.size() >= 2)
-        unfixed(pass, 2,
-                "line 2 holds values, but not one for each column of the header, so it is "
-                "taken for the separator line and its values are not read");
+        unfixed(pass, note_of(repair_kind::values_on_line_2, 2));
     put_line(pass, 2, {"--"});
 }
 
@@ -475,18 +443,18 @@ std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size
     wide_encoding e = find_wide_encoding(b, size);
     if (e.kind == wide_kind::none) {
         if (begins_with_byte_order_mark(bytes, size)) {
-            fixed(pass, 1, "the UTF-8 byte-order mark is dropped");
+            fixed(pass, note_of(repair_kind::byte_order_mark, 1));
             return std::string(bytes + utf8_byte_order_mark_size, size - utf8_byte_order_mark_size);
         }
         return std::string(bytes, size);
     }
     int bad = 0;
     std::string text = wide_text_as_utf8(b, size, e, &bad);
-    fixed(pass, 1, std::string("the file is ") + e.name + "; it is written as UTF-8");
+    repair_note note = note_of(repair_kind::wide_text, 1);
+    note.word = e.name;
+    fixed(pass, std::move(note));
     if (bad > 0)
-        unfixed(pass, 1,
-                number(bad) + " of its characters are no Unicode characters and are written "
-                              "as U+FFFD");
+        unfixed(pass, note_of(repair_kind::not_characters, 1, bad));
     return text;
 }
 
@@ -504,17 +472,11 @@ void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* 
         auto nul_bytes = std::count(text.begin(), text.end(), '\0');
         if (nul_bytes > 0) {
             text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-            fixed(pass, line,
-                  number(nul_bytes) + (nul_bytes == 1 ? " NUL byte is" : " NUL bytes are") +
-                      " removed");
+            fixed(pass, note_of(repair_kind::nul_bytes, line, nul_bytes));
         }
         int spaces = blank_unicode_spaces(text);
         if (spaces > 0)
-            fixed(pass, line,
-                  number(spaces) +
-                      (spaces == 1 ? " no-break or other Unicode space is"
-                                   : " no-break or other Unicode spaces are") +
-                      " read as a blank");
+            fixed(pass, note_of(repair_kind::unicode_spaces, line, spaces));
         if (line == 1) {
             take_header(pass, text);
             put_line(pass, 1, pass.header);
@@ -526,7 +488,4 @@ void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* 
         }
         take_row(pass, line, text);
     }
-    auto by_line = [](const repair_note& a, const repair_note& b) { return a.line < b.line; };
-    std::stable_sort(roster->fixed.begin(), roster->fixed.end(), by_line);
-    std::stable_sort(roster->unfixed.begin(), roster->unfixed.end(), by_line);
 }

@@ -59,6 +59,13 @@ const char* known_column_name(int column)
     return known_columns[column].name;
 }
 
+int kept_text_bytes(int column)
+{
+    if (column < 0 || column >= num_known_columns || known_columns[column].text_size == 0)
+        return 0;
+    return static_cast<int>(known_columns[column].text_size) - 1;
+}
+
 int close_known_columns(const char* word, int* columns)
 {
     const char* names[num_known_columns];
