@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <string>
 
 #include "check/sheet_check.h"
 
@@ -87,11 +88,14 @@ const char* colour_of(finding_level level)
 constexpr char colour_end[] = "\033[0m";
 
 // A line end inside a text would split the report line in two.
-void put_one_line(std::FILE* out, const std::string& text)
+void add_one_line(std::string& line, const std::string& text)
 {
-    for (char c : text) {
-        bool breaks_line = c == '\n' || c == '\r' || c == '\v' || c == '\f';
-        std::fputc(breaks_line ? ' ' : c, out);
+    const std::size_t from = line.size();
+    line += text;
+    for (std::size_t i = from; i < line.size(); i++) {
+        const char c = line[i];
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            line[i] = ' ';
     }
 }
 
@@ -142,16 +146,29 @@ void put_json_string(std::FILE* out, const char* text)
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f,
                    finding_level level, bool colour)
 {
-    // A file name holds what its maker put there, control bytes too.
-    std::fprintf(out, "%s%s:", prefix, shown_name(file_name).c_str());
-    if (f.line > 0)
-        std::fprintf(out, "%" PRId64 ":", f.line);
-    if (colour)
-        std::fprintf(out, " %s%s%s: ", colour_of(level), level_name(level), colour_end);
-    else
-        std::fprintf(out, " %s: ", level_name(level));
-    put_one_line(out, f.text);
-    std::fprintf(out, " [%s]\n", info_of(f.kind).name);
+    // The line is made whole and written at once. A file name holds what
+    // its maker put there, control bytes too.
+    std::string line = prefix;
+    line += shown_name(file_name);
+    line += ':';
+    if (f.line > 0) {
+        line += std::to_string(f.line);
+        line += ':';
+    }
+    line += ' ';
+    if (colour) {
+        line += colour_of(level);
+        line += level_name(level);
+        line += colour_end;
+    } else {
+        line += level_name(level);
+    }
+    line += ": ";
+    add_one_line(line, f.text);
+    line += " [";
+    line += info_of(f.kind).name;
+    line += "]\n";
+    std::fwrite(line.data(), 1, line.size(), out);
 }
 
 void print_finding(std::FILE* out, const char* prefix, const char* file_name, const finding& f)

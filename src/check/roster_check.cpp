@@ -27,8 +27,10 @@ void check_same_name(const player* table, const roster_notes& notes, int index, 
 {
     if (table[index].Name[0] == '\0')
         return;
+    const char* name = table[index].Name;
     for (int i = 1; i < index; i++) {
-        if (std::strcmp(table[i].Name, table[index].Name) != 0)
+        // Most names differ in their first letter already.
+        if (table[i].Name[0] != name[0] || std::strcmp(table[i].Name, name) != 0)
             continue;
         add_finding(
             &found, finding_kind::duplicate_name, notes.player_line[index],

@@ -43,8 +43,12 @@ std::string order_content(int number)
 std::vector<int> roster_rows(const sheet_state& s, const std::string& name)
 {
     std::vector<int> rows;
-    for (std::size_t i = 1; i < s.roster_names->size(); i++) {
-        if ((*s.roster_names)[i] == name)
+    const std::vector<std::string>& names = *s.roster_names;
+    for (std::size_t i = 1; i < names.size(); i++) {
+        // Most names differ in their first letter already.
+        if (!name.empty() && !names[i].empty() && names[i][0] != name[0])
+            continue;
+        if (names[i] == name)
             rows.push_back(static_cast<int>(i));
     }
     return rows;
