@@ -12,6 +12,7 @@
 #include "unit_support.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -280,6 +281,73 @@ TEST(TempFile, RemovedWhenASignalEndsTheProcess)
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_EQ(dir.listing(), "");
     }
+}
+
+void write_new(std::FILE* out, const void* /*context*/)
+{
+    std::fputs("new\n", out);
+}
+
+// A link is written through only where opening its name reaches the file
+// that reading the links found. /proc/self/fd/N reads as "PATH (deleted)"
+// for a file that is gone, so a regular file of that name is what the
+// reading finds, while an open reaches the file that is gone.
+TEST(LinkTarget, NotWrittenThroughWhereTheOpenReachesAnotherFile)
+{
+    if (!std::filesystem::exists("/proc/self/fd"))
+        GTEST_SKIP() << "/proc/self/fd is Linux's";
+    unit::scratch_dir dir;
+    unit::write_file("club.txt", "old\n");
+    const int fd = open("club.txt", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(unlink("club.txt"), 0);
+    unit::write_file("club.txt (deleted)", "another file\n");
+    ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), "sheet.txt"), 0);
+
+    char path[path_size];
+    EXPECT_EQ(resolve_target("sheet.txt", path, sizeof path), target_state::not_followed);
+    EXPECT_EQ(std::string(path),
+              (std::filesystem::canonical(dir.path()) / "club.txt (deleted)").string());
+    replace_report report;
+    EXPECT_EQ(replace_file("sheet.txt", false, write_new, nullptr, &report), 0);
+    EXPECT_EQ(replace_failure_text(report),
+              "the system does not open it as the file its links end at");
+    EXPECT_EQ(unit::read_file("club.txt (deleted)"), "another file\n");
+    EXPECT_EQ(dir.listing(), "club.txt (deleted)\nsheet.txt\n");
+    close(fd);
+}
+
+// In a folder that everyone may write and only owners may empty, as /tmp,
+// the system may refuse to follow a link that another user made there
+// (fs.protected_symlinks): the write follows the link exactly where the
+// system's own open does, and refuses where it does not.
+TEST(LinkTarget, AnotherUsersLinkInAStickyFolderAsTheSystemOpensIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may make a link that another user owns";
+    unit::scratch_dir dir;
+    ASSERT_EQ(mkdir("sticky", 0755), 0);
+    ASSERT_EQ(chmod("sticky", 01777), 0);
+    unit::write_file("kept.txt", "root's file\n");
+    const std::string kept = (std::filesystem::canonical(dir.path()) / "kept.txt").string();
+    ASSERT_EQ(symlink(kept.c_str(), "sticky/club.txt"), 0);
+    ASSERT_EQ(lchown("sticky/club.txt", 65534, 65534), 0); // nobody
+    const int opened = open("sticky/club.txt", O_RDONLY | O_CLOEXEC);
+    const bool system_follows = opened >= 0;
+    if (opened >= 0)
+        close(opened);
+    if (system_follows)
+        std::printf("[ NOTE     ] the system follows another user's link in a sticky folder here "
+                    "(as fs.protected_symlinks 0 lets it), so the write goes through it\n");
+
+    char path[path_size];
+    EXPECT_EQ(resolve_target("sticky/club.txt", path, sizeof path),
+              system_follows ? target_state::ready : target_state::not_followed);
+    replace_report report;
+    EXPECT_EQ(replace_file("sticky/club.txt", false, write_new, nullptr, &report),
+              system_follows ? 1 : 0);
+    EXPECT_EQ(unit::read_file("kept.txt"), system_follows ? "new\n" : "root's file\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("sticky/club.txt"));
 }
 
 } // namespace

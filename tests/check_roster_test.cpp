@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "base/base.h"
 #include "check/check.h"
+#include "check_support.h"
 #include "unit_support.h"
 
 namespace {
@@ -622,6 +623,12 @@ TEST(RosterCheck, RowWordsAndFitCounts)
 TEST(RosterCheck, ValuesAtTheirBounds)
 {
     const std::string roster = squad();
+    const std::string values = "25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90";
+    std::string name_last = "Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass DP "
+                            "Inj Sus Fit Name\n" +
+                            values + "\n";
+    for (int i = 0; i < 16; i++)
+        name_last += values + " " + surnames[i] + "\n";
     auto at_row = [&roster](const std::string& line) { return with_line(roster, 3, line); };
     expect_reports({
         {"a plus sign", at_row("Adams 25 eng +5 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n"),
@@ -640,6 +647,21 @@ TEST(RosterCheck, ValuesAtTheirBounds)
          "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 19 words "
          "like a player row, so player 'a' is not read; put a line of dashes between the column "
          "names and the first player [separator-player]\n"},
+        // Name is the last column, and line 2 stops one word short of it.
+        {"a line 2 of 22 words under Name last", name_last,
+         "drops: club.txt:2: warning: line 2 is read as the separator line, but it has 22 words "
+         "like a player row, so that player is not read; put a line of dashes between the column "
+         "names and the first player [separator-player]\n"},
+        // Dashes joined by a comma are still the separator line; the row
+        // joined by commas is the one that says so.
+        {"a line 2 of dashes joined by a comma, and a row joined by commas",
+         with_line(squad(), 2, "-----,-----\n") +
+             "Quinn,25,eng,10,10,10,10,30,0,0,0,0,18,0,0,0,0,0,0,0,0,0,90\n",
+         "club.txt:19: warning: the line looks comma-separated; the reader splits words at blanks "
+         "and tabs only, so save the roster with blanks or tabs between the values, or repair it "
+         "with teamsheet-roster --fix -o hawks.txt hawks.csv [separated-line]\n"
+         "drops: club.txt:19: warning: the values on this line are joined by commas, so it is not "
+         "read as a player [short-row]\n"},
     });
 }
 
@@ -832,6 +854,46 @@ TEST(RosterCheck, ManyRowsAreBounded)
     EXPECT_EQ(c.report, "club.txt:103: warning: a run reads at most 50 players: this row and the "
                         "2 player rows after it are not read; move them to another roster, or "
                         "remove them [past-50-players]\n");
+}
+
+// What the tidier's layout leaves out of a roster as read, one finding a
+// column; which block of abilities it carries is the first player's choice.
+TEST(RosterCheck, WhatTheTidiedLayoutLeavesOut)
+{
+    const std::string abilities =
+        "Name Age Nat St Tk Ps Sh Ag KAb PAb Abl Gam Sav Ktk Kps Sht Gls Ass DP Inj Sus Fit\n--\n";
+    auto with_abilities = [](const char* kab, const char* pab, const char* abl) {
+        return std::string(" 25 eng 10 10 10 10 30 ") + kab + " " + pab + " " + abl +
+               " 18 0 0 0 0 0 0 0 0 0 90\n";
+    };
+    struct layout_case {
+        const char* what;
+        std::string roster;
+        std::string losses;
+    } cases[] = {
+        // -999 is how a roster writes an ability that is not there.
+        {"PAb beside the first player's Abl, one player's value",
+         abilities + "Adams" + with_abilities("-999", "30", "120") + "Cole" +
+             with_abilities("-999", "-999", "150"),
+         "1: warning: the first player has an Abl, so the canonical layout carries it in place of "
+         "KAb, TAb, PAb and SAb, so the PAb value of player 'Adams' is lost [layout-loss]\n"},
+        {"Abl after a first player without one",
+         abilities + "Adams" + with_abilities("-999", "-999", "-999") + "Cole" +
+             with_abilities("-999", "-999", "150") + "Dale" + with_abilities("-999", "-999", "99"),
+         "1: warning: the first player has no Abl, so the canonical layout carries KAb, TAb, PAb "
+         "and SAb in its place, so the Abl values of 2 players are lost [layout-loss]\n"},
+    };
+    for (const layout_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<player> table(last_player_index + 1);
+        std::FILE* in = unit::stream_of(c.roster);
+        ASSERT_NE(in, nullptr);
+        const int count = read_roster(in, table.data(), last_player_index);
+        std::fclose(in);
+        finding_list findings;
+        check_layout_losses(table.data(), count, &findings);
+        EXPECT_EQ(listed(findings), c.losses);
+    }
 }
 
 TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)

@@ -336,6 +336,10 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
 {
     dir.write("-x.txt", riverside::example("riverside.txt"));
     dir.write(std::string(197, 'n') + ".txt", riverside::example("riverside.txt"));
+    // A folder with a roster in it is no club: its name is taken as a
+    // roster's name, as a run takes it.
+    dir.make_dir("league");
+    dir.write("league/riverside.txt", riverside::example("riverside.txt"));
     const std::string no_such_x =
         "teamsheet-check: cannot open -y.txt: No such file or directory\n";
     // clang-format off
@@ -357,6 +361,7 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"--", "-y"}, 2, "", no_such_x},
         {{"--", "--"}, 2, "", "teamsheet-check: cannot open --.txt: No such file or directory\n"},
         {{"-"}, 2, "", "teamsheet-check: cannot open -.txt: No such file or directory\n"},
+        {{"league/"}, 2, "", "teamsheet-check: cannot open league/.txt: No such file or directory\n"},
         {{std::string(198, 'n')}, 2, "",
          "teamsheet-check: the roster name is longer than 197 characters\n"},
         {{std::string(198, 'n') + ".txt", "nosuch"}, 2, "",
@@ -749,7 +754,9 @@ TEST_F(Check, AReportThatCannotBeWrittenFails)
     e2e::run_options options;
     options.program = "teamsheet-check";
     options.args = {"club"};
-    options.stdout_file = "/dev/full";
+    options.stdout_file = e2e::full_device(dir);
+    if (options.stdout_file.empty())
+        GTEST_SKIP() << "mknod is not allowed here, so the test has no full device of its own";
     run_result r = dir.run(options);
     // Windows' C runtime leaves the reason unsaid, which the message tells
     // as an input/output error.

@@ -226,9 +226,16 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
         end = roster.find('\n', end) + 1;
     dir.write("riverside.txt", roster.substr(0, end));
     r = dir.run(options);
-    EXPECT_TRUE(e2e::exited(r, 0,
-                            "teamsheet: warning: riversidesht.txt has 1 empty slot (FW); "
-                            "teamsheet-check riverside says why\n"));
+    const std::string one_empty = "teamsheet: warning: riversidesht.txt has 1 empty slot (FW); "
+                                  "teamsheet-check riverside says why\n";
+    EXPECT_TRUE(e2e::exited(r, 0, one_empty));
+    // Both streams into one, as 2>&1 puts them: the warning follows the
+    // line of the sheet it is about.
+    options.merged_output = true;
+    r = dir.run(options);
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_TRUE(
+        e2e::same_bytes(expect_text("riversidesht.txt created successfully\n" + one_empty), r.out));
 }
 
 // A roster that is not there: the folder searched, and the files there that

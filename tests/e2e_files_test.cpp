@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -577,6 +579,168 @@ TEST(SheetFileKept, ThroughALinkTheFileItEndsAtIsWritten)
     EXPECT_EQ(status_of(kept).st_mode & 07777, 0640u);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"riverside.txt", "riversidesht.txt", "sheets/",
                                                     "sheets/riverside.txt"}));
+}
+
+// One system call as strace -y shows it: the call's name, its quoted
+// arguments (file names), the path of its first descriptor, and whether it
+// gave 0.
+struct traced_call {
+    std::string name;
+    std::vector<std::string> names;
+    std::string fd_path;
+    bool gave_zero = false;
+};
+
+std::vector<traced_call> traced_calls(const std::string& trace_file)
+{
+    std::ifstream in(trace_file);
+    std::vector<traced_call> calls;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t open = line.find('(');
+        const std::size_t result = line.rfind(" = ");
+        if (open == std::string::npos || result == std::string::npos || result < open)
+            continue;
+        traced_call call;
+        call.name = line.substr(0, open);
+        const std::string args = line.substr(open + 1, result - open - 1);
+        for (std::size_t at = args.find('"'); at != std::string::npos;) {
+            const std::size_t end = args.find('"', at + 1);
+            if (end == std::string::npos)
+                break;
+            call.names.push_back(args.substr(at + 1, end - at - 1));
+            at = args.find('"', end + 1);
+        }
+        const std::size_t fd_start = args.find('<');
+        const std::size_t fd_end = args.find('>', fd_start);
+        if (fd_start != std::string::npos && fd_end != std::string::npos)
+            call.fd_path = args.substr(fd_start + 1, fd_end - fd_start - 1);
+        call.gave_zero = line.compare(result + 3, std::string::npos, "0") == 0;
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+bool is_flush(const traced_call& call)
+{
+    return (call.name == "fsync" || call.name == "fdatasync") && call.gave_zero;
+}
+
+// The file `target` took its new contents by a rename, the file renamed was
+// flushed before it and `target`'s folder after it. Names are absolute;
+// those of the trace are taken from `work`, where the program ran.
+::testing::AssertionResult flushed_around_rename(const std::vector<traced_call>& calls,
+                                                 const fs::path& work, const fs::path& target)
+{
+    auto absolute = [&work](const std::string& name) {
+        return (name[0] == '/' ? fs::path(name) : work / name).lexically_normal();
+    };
+    for (std::size_t i = 0; i < calls.size(); i++) {
+        const traced_call& rename = calls[i];
+        if (rename.name.rfind("rename", 0) != 0 || !rename.gave_zero || rename.names.size() != 2 ||
+            absolute(rename.names[1]) != target)
+            continue;
+        const fs::path renamed = absolute(rename.names[0]);
+        bool file_first = false;
+        for (std::size_t j = 0; j < i; j++)
+            file_first = file_first ||
+                         (is_flush(calls[j]) && fs::path(calls[j].fd_path) == renamed);
+        bool folder_after = false;
+        for (std::size_t j = i + 1; j < calls.size(); j++)
+            folder_after = folder_after || (is_flush(calls[j]) &&
+                                            fs::path(calls[j].fd_path) == target.parent_path());
+        if (file_first && folder_after)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << target << ": "
+               << (file_first ? "" : "the new file is not flushed before the rename; ")
+               << (folder_after ? "" : "the folder is not flushed after it");
+    }
+    return ::testing::AssertionFailure() << "nothing is renamed onto " << target;
+}
+
+// Every command that writes a file puts it on the disk before its name
+// takes the old file's place, and the folder's new entry right after, so
+// that a power cut leaves the old file or the new one. strace shows the
+// order of the calls of the real programs.
+TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "the order of system calls is traced on Linux";
+    if (!succeeds("command -v strace"))
+        GTEST_SKIP() << "strace is not installed";
+    {
+        // Where ptrace is not allowed (a container's policy), strace fails.
+        e2e::scratch_dir probe;
+        e2e::run_options options;
+        options.executable = "strace";
+        options.args = {"-qq",      "-o",         probe.path() + "/probe.trace",
+                        "-e",       "trace=none", e2e::program_path("teamsheet"),
+                        "--version"};
+        const run_result r = probe.run(options);
+        if (r.exit_code != 0)
+            GTEST_SKIP() << "strace cannot trace a program here: " << r.err;
+    }
+    struct write_case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        std::string input;                // standard input: the dialogue's roster name
+        std::vector<std::string> targets; // what is written, from the scratch folder
+        int code = 0;
+    } cases[] = {
+        {"the run's sheet", "teamsheet", {"riverside", "1"}, "", {"riversidesht.txt"}},
+        {"-o over the roster", "teamsheet-roster", {"-o", "club.txt", "club"}, "", {"club.txt"}},
+        {"--fix -o to a new file",
+         "teamsheet-roster",
+         {"--fix", "-o", "tidy.txt", "club"},
+         "",
+         {"tidy.txt"}},
+        {"-o through a link into a folder",
+         "teamsheet-roster",
+         {"-o", "link.txt", "club"},
+         "",
+         {"data/real.txt"}},
+        {"the dialogue", "teamsheet-roster", {}, "club\n", {"club.txt"}},
+        // The club of one player has errors, and still its sheet.
+        {"the league's sheets and page",
+         "teamsheet-league",
+         {"--seed", "1", "--report=league.html"},
+         "",
+         {"clubsht.txt", "riversidesht.txt", "league.html"},
+         1},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::scratch_dir dir;
+        dir.write("riverside.txt", riverside::example("riverside.txt"));
+        dir.write("league.dat", riverside::example("league.dat"));
+        dir.write("club.txt", edited_roster);
+        if (c.targets[0] == "data/real.txt") {
+            dir.make_dir("data");
+            dir.write("data/real.txt", "an earlier file\n");
+            fs::create_symlink("data/real.txt", fs::path(dir.path()) / "link.txt");
+        }
+        const fs::path work = fs::canonical(dir.path());
+        const std::string trace = (work.parent_path() / "calls.trace").string();
+        e2e::run_options options;
+        options.executable = "strace";
+        options.args = {"-y",
+                        "-qq",
+                        "-o",
+                        trace,
+                        "-e",
+                        "trace=fsync,fdatasync,rename,renameat,renameat2",
+                        e2e::program_path(c.program)};
+        options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+        // LeakSanitizer's own tracing cannot run under strace's.
+        options.env = {"Prompt_To_Finish=0", "ASAN_OPTIONS=detect_leaks=0"};
+        options.input = c.input;
+        const run_result r = dir.run(options);
+        ASSERT_EQ(r.exit_code, c.code) << r.err;
+        const std::vector<traced_call> calls = traced_calls(trace);
+        for (const std::string& target : c.targets)
+            EXPECT_TRUE(flushed_around_rename(calls, work, work / target));
+    }
 }
 
 } // namespace

@@ -395,7 +395,7 @@ run_result scratch_dir::run(const run_options& options) const
         setpgid(0, 0);
         dup2(child_in, 0);
         dup2(child_out, 1);
-        dup2(err_pipe[1], 2);
+        dup2(options.merged_output ? child_out : err_pipe[1], 2);
         if (chdir(work_.c_str()) != 0)
             _exit(126);
         std::signal(SIGPIPE, SIG_DFL);
@@ -465,8 +465,15 @@ bool crlf_line_ends()
 
 bool make_device(const std::string& path, device kind)
 {
-    const unsigned minor = kind == device::null ? 3 : 5; // Linux's memory devices
+    // Linux's memory devices
+    const unsigned minor = kind == device::null ? 3 : kind == device::zero ? 5 : 7;
     return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
+
+std::string full_device(const scratch_dir& dir)
+{
+    const std::string path = fs::path(dir.path()).parent_path().string() + "/full";
+    return make_device(path, device::full) ? path : "";
 }
 
 bool windows_program()

@@ -54,6 +54,8 @@ struct run_options {
                                           // user's shell leaves it
     std::string stdout_file;              // if not empty, standard output goes to this
                                           // file (such as /dev/full), not into `out`
+    bool merged_output = false;           // standard error goes where standard output
+                                          // goes, as 2>&1 sends it; `err` stays empty
     std::string executable;               // if not empty, this file is run in place
                                           // of `program` (a shell, cmd); a name without
                                           // a '/' is looked up in PATH
@@ -137,8 +139,14 @@ std::string escaped(std::string_view bytes);
 
 // The devices a test may make in its own folder, where a program that wrongly
 // writes to one replaces only that node, never the machine's own.
-enum class device { null, zero };
+enum class device { null, zero, full };
 // Makes the device node `path`; false where mknod is not allowed.
 bool make_device(const std::string& path, device kind);
+
+// A full device (every write fails for want of space) for a program's
+// standard output, made beside the scratch folder's working directory, so
+// that no listing or snapshot of it reads the device. Gives its path, or ""
+// where mknod is not allowed.
+std::string full_device(const scratch_dir& dir);
 
 } // namespace e2e

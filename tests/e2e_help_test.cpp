@@ -129,11 +129,14 @@ TEST_F(Riverside, HelpAndVersionBesideOtherArgumentsAreRosterNames)
     EXPECT_EQ(dir.read("--helpsht.txt").substr(0, first_line.size()), first_line);
 }
 
-// /dev/full takes no byte and loses nothing: a write error on standard
-// output, of an answer or of a run's report, ends with 1. The run's sheet
-// is written all the same.
+// A full device takes no byte and loses nothing: a write error on
+// standard output, of an answer or of a run's report, ends with 1. The
+// run's sheet is written all the same.
 TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
 {
+    const std::string full = e2e::full_device(dir);
+    if (full.empty())
+        GTEST_SKIP() << "mknod is not allowed here, so the test has no full device of its own";
     const std::vector<std::vector<std::string>> runs = {
         {"--help"}, {"-h"}, {"--version"}, {"riverside", "1"}};
     run_result last;
@@ -142,7 +145,7 @@ TEST_F(Riverside, AnswerThatCannotBeWrittenFails)
         e2e::run_options options;
         options.args = args;
         options.env = {"Prompt_To_Finish=0"};
-        options.stdout_file = "/dev/full";
+        options.stdout_file = full;
         last = dir.run(options);
         EXPECT_TRUE(e2e::exited(last, 1));
     }

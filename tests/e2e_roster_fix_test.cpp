@@ -178,6 +178,7 @@ TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
          "teamsheet-roster: club.txt:53: warning: a run reads at most 50 players: this row is "
          "not read; move it to another roster, or remove it [past-50-players]\n" +
              note(51)},
+        {"exactly 50 players", head + rows(50, 50), note(50)},
         {"IBn alone", head + rows(2, 2), note(2)},
     };
     for (const kept_case& c : cases) {
@@ -191,6 +192,18 @@ TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
         r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
         EXPECT_EQ(r.exit_code, 0) << r.err;
     }
+
+    // A 52nd player is more than the tidier writes: one line says so and
+    // what to do, with no warning of the rows past 50 before it.
+    e2e::scratch_dir dir;
+    dir.write("club.txt", head + rows(52, 52));
+    const auto before = dir.snapshot();
+    const run_result r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+    EXPECT_TRUE(e2e::exited(r, 1,
+                            "teamsheet-roster: club.txt: 52 player rows, and a run reads at most "
+                            "50 players; teamsheet-roster writes 51 at most, so nothing is "
+                            "written; move the players from line 53 on to another roster\n"));
+    EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
 }
 
 // A roster of which not one value is read as written says so: --force

@@ -284,7 +284,10 @@ TEST(RosterTool, ReportsAFullStandardOutput)
 {
     scratch dir;
     dir.write("riverside.txt", edited_roster);
-    e2e::run_result result = dir.run({"riverside"}, "/dev/full");
+    const std::string full = e2e::full_device(dir);
+    if (full.empty())
+        GTEST_SKIP() << "mknod is not allowed here, so the test has no full device of its own";
+    e2e::run_result result = dir.run({"riverside"}, full);
     EXPECT_EQ(result.exit_code, 1);
     const std::string failed = expect_text(
         "teamsheet-roster: cannot write standard output: No space left on device\n");
