@@ -40,7 +40,7 @@ void check_layout_losses(const player* table, int num_players, finding_list* fin
             text += " values of " + count_of(loss.records, "player");
         if (!relabelled)
             text += loss.records == 1 ? " is lost" : " are lost";
-        findings->push_back(
-            {relabelled ? finding_kind::ibn_relabelled : finding_kind::layout_loss, 1, text});
+        add_finding(findings, relabelled ? finding_kind::ibn_relabelled : finding_kind::layout_loss,
+                    1, text);
     }
 }

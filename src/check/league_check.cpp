@@ -11,11 +11,6 @@ namespace {
 
 constexpr int64_t most_shown = 60; // characters of a line or a word shown in a finding
 
-std::string quoted(const std::string& text, int64_t most = most_shown)
-{
-    return quoted_text(text.data(), static_cast<int64_t>(text.size()), most);
-}
-
 // The words from `from` on, one blank between them, as the line showed them.
 std::string words_from(const league_note& note, std::size_t from)
 {
@@ -27,7 +22,7 @@ std::string words_from(const league_note& note, std::size_t from)
 
 std::string line_shown(const league_note& note)
 {
-    return "line " + quoted(words_from(note, 0));
+    return "line " + quoted(words_from(note, 0), most_shown);
 }
 
 // The entry a line of a joined "=" was meant as, such as "Fit_ZELL = 70"
@@ -67,7 +62,7 @@ void word_line_note(const league_note& note, finding_list* findings)
         add_finding(findings, finding_kind::joined_sign, line,
                     line_shown(note) +
                         " is no entry: = must stand apart, with a blank on each side" +
-                        (meant.empty() ? std::string() : "; write " + quoted(meant)));
+                        (meant.empty() ? std::string() : "; write " + quoted(meant, most_shown)));
         return;
     }
     case league_note_kind::misplaced_sign:
@@ -81,18 +76,18 @@ void word_line_note(const league_note& note, finding_list* findings)
     case league_note_kind::no_value:
         add_finding(findings, finding_kind::no_value, line,
                     line_shown(note) + " is no entry: it has no value after =, so " +
-                        quoted(note.text[0]) + " is not set");
+                        quoted(note.text[0], most_shown) + " is not set");
         return;
     case league_note_kind::key_holds_sign:
         add_finding(findings, finding_kind::key_holds_sign, line,
-                    line_shown(note) + " is no entry: its key " + quoted(note.text[0]) +
+                    line_shown(note) + " is no entry: its key " + quoted(note.text[0], most_shown) +
                         " holds =, which would put another name than the one written");
         return;
     case league_note_kind::long_line:
         add_finding(findings, finding_kind::over_limit, line,
                     "the line has " + number(note.length) + " characters, more than the " +
                         number(max_league_line) + " a line of league.dat holds, so its entry of " +
-                        quoted(note.text[0]) + " is not put");
+                        quoted(note.text[0], most_shown) + " is not put");
         return;
     case league_note_kind::long_word:
         add_finding(findings, finding_kind::over_limit, line,
@@ -115,7 +110,7 @@ void word_line_note(const league_note& note, finding_list* findings)
     case league_note_kind::ignored_words:
         add_finding(
             findings, finding_kind::ignored_words, line,
-            "the words after the value are ignored: " + quoted(words_from(note, 3)) +
+            "the words after the value are ignored: " + quoted(words_from(note, 3), most_shown) +
                 (note.words > static_cast<int64_t>(note.text.size())
                      ? " and " + count_of(note.words - static_cast<int64_t>(note.text.size()),
                                           "more word")
@@ -124,10 +119,11 @@ void word_line_note(const league_note& note, finding_list* findings)
         return;
     case league_note_kind::key_again:
         add_finding(findings, finding_kind::key_twice, line,
-                    "key " + quoted(note.text[0]) + " was given on line " +
+                    "key " + quoted(note.text[0], most_shown) + " was given on line " +
                         number(note.earlier_line) +
-                        (note.earlier_key != note.text[0] ? " as " + quoted(note.earlier_key)
-                                                          : std::string()) +
+                        (note.earlier_key != note.text[0]
+                             ? " as " + quoted(note.earlier_key, most_shown)
+                             : std::string()) +
                         " too; the later entry wins, so the one on line " +
                         number(note.earlier_line) + " changes nothing");
         return;
@@ -150,13 +146,13 @@ int64_t entries_below(const std::vector<league_note>& notes, std::size_t from)
 void word_near_marker(const std::vector<league_note>& notes, std::size_t i, finding_list* findings)
 {
     const int64_t below = entries_below(notes, i);
-    add_finding(findings, finding_kind::near_marker, notes[i].line,
-                quoted(notes[i].text[0]) + " does not open the abbreviation section: only " +
-                    quoted(abbreviation_marker) + ", spelt so, does; " +
-                    (below == 0 ? std::string("no entry follows it")
-                     : below == 1
-                         ? std::string("the entry below it is read as a setting")
-                         : "the " + number(below) + " entries below it are read as settings"));
+    add_finding(
+        findings, finding_kind::near_marker, notes[i].line,
+        quoted(notes[i].text[0], most_shown) + " does not open the abbreviation section: only " +
+            quoted(abbreviation_marker, most_shown) + ", spelt so, does; " +
+            (below == 0   ? std::string("no entry follows it")
+             : below == 1 ? std::string("the entry below it is read as a setting")
+                          : "the " + number(below) + " entries below it are read as settings"));
 }
 
 // Settings close to `key`, which names none.
@@ -168,9 +164,9 @@ std::vector<std::string> close_settings(const char* key, bool* by_case)
         const char* name = setting_table[i].name;
         if (same_ignoring_case(key, name)) {
             *by_case = true;
-            names.push_back(quoted(name));
+            names.push_back(quoted(name, most_shown));
         } else if (one_edit_apart(key, name, true)) {
-            names.push_back(quoted(name));
+            names.push_back(quoted(name, most_shown));
         }
     }
     return names;
@@ -197,7 +193,7 @@ int judge_key(const league_note& entry, finding_list* findings)
         std::vector<std::string> names = close_settings(key, &by_case);
         if (!names.empty())
             add_finding(findings, finding_kind::misspelt_setting, entry.line,
-                        "key " + quoted(entry.text[0]) + " is no setting" +
+                        "key " + quoted(entry.text[0], most_shown) + " is no setting" +
                             (by_case ? " (letter case counts)" : "") +
                             ", so this entry changes nothing; did you mean " +
                             listed(names, ", ", " or ", " or ", num_settings) + "?");
@@ -214,10 +210,10 @@ int judge_key(const league_note& entry, finding_list* findings)
     }
     if (std::strcmp(key, setting.name) != 0)
         add_finding(findings, finding_kind::misspelt_setting, entry.line,
-                    "key " + quoted(entry.text[0]) + " sets " + setting.name +
+                    "key " + quoted(entry.text[0], most_shown) + " sets " + setting.name +
                         " here, where letter case does not count in names, but not where it does; "
                         "write " +
-                        quoted(setting.name));
+                        quoted(setting.name, most_shown));
     return i;
 }
 
@@ -226,7 +222,7 @@ void judge_value(setting_id id, const league_note& entry, finding_list* findings
 {
     const char* name = setting_of(id).name;
     const std::string& text = entry.text[2];
-    const std::string shown = std::string(name) + " " + quoted(text);
+    const std::string shown = std::string(name) + " " + quoted(text, most_shown);
     if (!has_leading_number(text.c_str())) {
         add_finding(findings, finding_kind::setting_not_number, entry.line,
                     shown +
@@ -341,11 +337,11 @@ void check_league_beside(const char* rostername, finding_list* findings)
         return;
     add_finding(
         findings, finding_kind::league_beside, 0,
-        quoted(beside) +
+        quoted(beside, most_shown) +
             " beside the roster is not read: a run with the roster and an option takes "
             "league.dat of the working directory" +
             (none_here ? std::string(", where there is none") : std::string()) +
             ", and so does this check; a run with the roster alone (as a drop onto the program "
             "gives it) takes that one, and so does a run or a check in " +
-            quoted(folder_name));
+            quoted(folder_name, most_shown));
 }

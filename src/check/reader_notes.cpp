@@ -12,15 +12,13 @@ namespace {
 
 constexpr int most_short_rows = 3; // findings of short rows before one that counts the rest
 
-// A word as the reader kept it, in quotes; "..." marks one that was longer.
+// A word as the reader kept it, of `length` bytes as written, in quotes;
+// "..." marks one that was longer than the slot kept.
 std::string quoted_word(const char* word, int64_t length)
 {
-    return quoted_text(word, length, max_row_word);
-}
-
-std::string quoted(const char* text)
-{
-    return quoted_word(text, static_cast<int64_t>(std::strlen(text)));
+    return quoted(
+        std::string_view(word, static_cast<std::size_t>(std::min<int64_t>(length, max_row_word))),
+        max_row_word, length);
 }
 
 // The prefix that names the row's player, when he has a name.
@@ -204,9 +202,7 @@ void look_at_value(row_values& values, const roster_note& note)
                               quoted_word(note.text, note.text_length);
     switch (note.kind) {
     case roster_note_kind::cut_text: {
-        const int64_t limit = note.column == name_column()
-                                  ? static_cast<int64_t>(sizeof(player::Name)) - 1
-                                  : static_cast<int64_t>(sizeof(player::Nat)) - 1;
+        const int64_t limit = kept_text_bytes(note.column);
         std::string kept(note.text, static_cast<std::size_t>(limit));
         values.cut.push_back(label + " is cut to " + number(limit) + " characters, " +
                              quoted(kept.c_str()));

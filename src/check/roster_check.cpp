@@ -201,11 +201,11 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players,
         // Every other finding would be noise from the reader misreading it.
         // Nothing of such a file is carried as written, so the roster tool
         // says so too.
-        findings->push_back({finding_kind::wide_encoding, 0,
-                             "the file " + wide +
-                                 ", which the roster reader cannot read; save the roster as plain "
-                                 "text (ASCII or UTF-8), or repair it with " +
-                                 repair});
+        add_finding(findings, finding_kind::wide_encoding, 0,
+                    "the file " + wide +
+                        ", which the roster reader cannot read; save the roster as plain "
+                        "text (ASCII or UTF-8), or repair it with " +
+                        repair);
         return num_players;
     }
     word_reader_notes(*notes, table, num_players, repair, findings);

@@ -318,19 +318,7 @@ void add_sheet_finding(sheet_state& s, finding_kind kind, const std::string& tex
         return;
     }
     s.line_findings++;
-    s.findings->push_back(finding{kind, s.line, text});
-}
-
-// Control bytes as \xNN and the length bounded, so that a hostile line
-// cannot play tricks on the console that shows it.
-std::string sheet_quoted(const char* text, std::size_t length)
-{
-    return quoted_text(text, static_cast<int64_t>(length), sheet_quoted_chars);
-}
-
-std::string sheet_quoted(const std::string& text)
-{
-    return sheet_quoted(text.data(), text.size());
+    add_finding(s.findings, kind, s.line, text);
 }
 
 // Blanks at the end of a line cannot be seen between quotes.
@@ -339,7 +327,7 @@ std::string sheet_quoted_line(const sheet_line& line)
     std::size_t length = line.read.length;
     while (length > 0 && line.text[length - 1] == ' ')
         length--;
-    std::string text = sheet_quoted(line.text, length);
+    std::string text = quoted(std::string_view(line.text, length), sheet_quoted_chars);
     if (length < line.read.length)
         text += " and " + count_of(static_cast<int64_t>(line.read.length - length), "blank");
     return text;
@@ -353,10 +341,10 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
     if (!read_wide_encoding(sheet, &wide))
         return 0;
     if (!wide.empty()) {
-        findings->push_back({finding_kind::sheet_encoding, 0,
-                             "the file " + wide +
-                                 ", which a run never writes; save the sheet as plain text "
-                                 "(ASCII or UTF-8)"});
+        add_finding(findings, finding_kind::sheet_encoding, 0,
+                    "the file " + wide +
+                        ", which a run never writes; save the sheet as plain text "
+                        "(ASCII or UTF-8)");
         return 1;
     }
 

@@ -78,11 +78,10 @@ struct sheet_state {
 };
 
 // sheet_check.cpp: appends a finding on the current line, up to the cap of
-// a line, and quotes a text of the sheet; a whole line is quoted without
-// its trailing blanks, which follow as words ("'MF Kelly' and 2 blanks").
+// a line, and quotes a whole line of the sheet without its trailing blanks,
+// which follow as words ("'MF Kelly' and 2 blanks"); a value of the sheet
+// is quoted(text, sheet_quoted_chars).
 void add_sheet_finding(sheet_state& s, finding_kind kind, const std::string& text);
-std::string sheet_quoted(const char* text, std::size_t length);
-std::string sheet_quoted(const std::string& text);
 std::string sheet_quoted_line(const sheet_line& line);
 
 // sheet_lines.cpp: what line `n` of the layout holds, in words; the check of

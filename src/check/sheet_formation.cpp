@@ -38,7 +38,7 @@ bool is_known_code(const std::string& code)
 void unknown_code(sheet_state& s, int slot, const std::string& code, const bool* open)
 {
     add_sheet_finding(s, finding_kind::unknown_position,
-                      "position code " + sheet_quoted(code) + " is unknown: slot " +
+                      "position code " + quoted(code, sheet_quoted_chars) + " is unknown: slot " +
                           std::to_string(slot) + " takes " + codes_for_slot(open, slot));
 }
 

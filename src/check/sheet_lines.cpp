@@ -66,8 +66,9 @@ std::string name_suggestion(const std::string& name, const std::vector<std::stri
                 continue;
             bool near = tier == 0 ? same_ignoring_case(name.c_str(), other.c_str()) != 0
                                   : one_edit_apart(name.c_str(), other.c_str(), true) != 0;
-            if (near && std::find(close.begin(), close.end(), sheet_quoted(other)) == close.end())
-                close.push_back(sheet_quoted(other));
+            if (near && std::find(close.begin(), close.end(), quoted(other, sheet_quoted_chars)) ==
+                            close.end())
+                close.push_back(quoted(other, sheet_quoted_chars));
         }
     }
     if (close.empty())
@@ -81,7 +82,7 @@ std::string shared_name(const sheet_state& s, const std::string& name, const std
 {
     if (rows.size() < 2)
         return std::string();
-    return "; " + sheet_quoted(name) + " is ambiguous, the Name of " +
+    return "; " + quoted(name, sheet_quoted_chars) + " is ambiguous, the Name of " +
            count_of(static_cast<int64_t>(rows.size()), "player") +
            " of the roster (see the roster's duplicate-name warning on line " +
            std::to_string(s.facts->notes.player_line[rows[1]]) + ")";
@@ -113,7 +114,7 @@ void check_roster_name(sheet_state& s, const sheet_line& line)
     }
     add_sheet_finding(s, finding_kind::roster_name,
                       "line 1 reads " + sheet_quoted_line(line) + ", not the roster name " +
-                          sheet_quoted(s.rostername, std::strlen(s.rostername)));
+                          quoted(s.rostername, sheet_quoted_chars));
 }
 
 // The letters the league allows under Tactic_7, in alphabetical order.
@@ -172,11 +173,11 @@ void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std:
                                  listed(lines, ", ", " and ", " and ", num_team_slots);
     if (players.size() < 2) {
         add_sheet_finding(s, finding_kind::named_twice,
-                          "player " + sheet_quoted(name) + " is named " + on_lines);
+                          "player " + quoted(name, sheet_quoted_chars) + " is named " + on_lines);
         return;
     }
     add_sheet_finding(s, finding_kind::named_twice,
-                      "player " + sheet_quoted(name) + " is named " + on_lines +
+                      "player " + quoted(name, sheet_quoted_chars) + " is named " + on_lines +
                           ", more than the roster has players of that Name" +
                           shared_name(s, name, players));
 }
@@ -209,7 +210,7 @@ void check_can_play(sheet_state& s, const std::string& name, const std::vector<i
     }
     if (unfit != 0) {
         add_sheet_finding(s, finding_kind::below_fit,
-                          "player " + sheet_quoted(name) + " has Fit " +
+                          "player " + quoted(name, sheet_quoted_chars) + " has Fit " +
                               std::to_string(s.facts->table[unfit].Fit) + ", below " +
                               origin(setting_id::fit_zell, s.settings->fit_zell) +
                               shared_name(s, name, rows));
@@ -226,8 +227,8 @@ void check_can_play(sheet_state& s, const std::string& name, const std::vector<i
         each.push_back(why);
     }
     add_sheet_finding(s, finding_kind::cannot_play,
-                      "player " + sheet_quoted(name) + " cannot play: " + listed(each, ", ") +
-                          shared_name(s, name, rows));
+                      "player " + quoted(name, sheet_quoted_chars) +
+                          " cannot play: " + listed(each, ", ") + shared_name(s, name, rows));
 }
 
 void check_player(sheet_state& s, int slot, const std::string& code, const std::string& name)
@@ -235,7 +236,7 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
     if (name.empty()) {
         add_sheet_finding(s, finding_kind::empty_slot,
                           "no player in slot " + std::to_string(slot) + "; name one after " +
-                              sheet_quoted(code));
+                              quoted(code, sheet_quoted_chars));
         return;
     }
     const std::vector<int> rows = roster_rows(s, name);
@@ -255,8 +256,8 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         if (slot <= num_starters)
             s.eleven_unsure = true;
         add_sheet_finding(s, finding_kind::not_in_roster,
-                          sheet_quoted(name) + " is not in the roster " +
-                              sheet_quoted(std::string(s.rostername) + ".txt") +
+                          quoted(name, sheet_quoted_chars) + " is not in the roster " +
+                              quoted(std::string(s.rostername) + ".txt", sheet_quoted_chars) +
                               name_suggestion(name, *s.roster_names));
         return;
     }
@@ -312,7 +313,7 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
     if (s.eleven_unsure && in_roster)
         return;
     add_sheet_finding(s, finding_kind::penalty_taker_off,
-                      "penalty taker " + sheet_quoted(name) +
+                      "penalty taker " + quoted(name, sheet_quoted_chars) +
                           " is not in the starting eleven (lines " +
                           std::to_string(file_line_of(s.align, line_of_slot(1))) + " to " +
                           std::to_string(file_line_of(s.align, line_of_slot(num_starters))) + ")" +
@@ -398,7 +399,7 @@ std::string line_content(const sheet_state& s, int64_t n)
     const layout_line& line = sheet_layout[n - 1];
     switch (line.part) {
     case sheet_part::roster_name:
-        return "the roster name, " + sheet_quoted(s.rostername, std::strlen(s.rostername));
+        return "the roster name, " + quoted(s.rostername, sheet_quoted_chars);
     case sheet_part::tactic: return "the tactic letter";
     case sheet_part::empty: return "an empty line";
     case sheet_part::slot: return slot_content(line.number);

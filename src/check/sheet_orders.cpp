@@ -107,16 +107,17 @@ int check_order_values(sheet_state& s, const order_line& o, bool by_run = false)
         const char* codes[max_listed_codes];
         int count = list_positions(run_extended_positions, codes, max_listed_codes);
         add_sheet_finding(s, finding_kind::unknown_position,
-                          "position code " + sheet_quoted(pos) + " is unknown: use " +
+                          "position code " + quoted(pos, sheet_quoted_chars) + " is unknown: use " +
                               listed(std::vector<std::string>(codes, codes + count), ", ", " or ",
                                      " or ", max_listed_codes));
     }
     if (!is_minute(o)) {
         errors++;
-        add_sheet_finding(s, finding_kind::bad_minute,
-                          "minute " + sheet_quoted(o.minute, o.minute_length) +
-                              " is not a whole number from " + std::to_string(first_minute) +
-                              " to " + std::to_string(last_minute));
+        add_sheet_finding(
+            s, finding_kind::bad_minute,
+            "minute " + quoted(std::string_view(o.minute, o.minute_length), sheet_quoted_chars) +
+                " is not a whole number from " + std::to_string(first_minute) + " to " +
+                std::to_string(last_minute));
     }
     return errors;
 }

@@ -171,10 +171,10 @@ void check_empty_slots(const roster_facts& facts, const run_settings& settings,
             lines[k] = first.empty_of[k] > 0;
         const std::string which = chosen ? "--formation " + name_of(first_formation)
                                          : std::string("option 1 (4-4-2)");
-        findings->push_back({finding_kind::empty_slots, 0,
-                             which + " leaves " + std::to_string(first.empty) + " of the " +
-                                 std::to_string(num_team_slots) + " slots empty (" +
-                                 empty_by_code(first) + "): " + why_empty(facts, settings, lines)});
+        add_finding(findings, finding_kind::empty_slots, 0,
+                    which + " leaves " + std::to_string(first.empty) + " of the " +
+                        std::to_string(num_team_slots) + " slots empty (" + empty_by_code(first) +
+                        "): " + why_empty(facts, settings, lines));
     }
     if (chosen)
         return;
@@ -204,8 +204,7 @@ void check_empty_slots(const roster_facts& facts, const run_settings& settings,
                             : std::to_string(names.size()) + " of its " +
                                   std::to_string(num_formations) + " formations (" +
                                   listed(names, ", ", " and ", " and ", num_formations) + ")";
-    findings->push_back({finding_kind::empty_slots, 0,
-                         "option 2 leaves slots empty in " + which + ", at most " +
-                             std::to_string(worst) + " in " + worst_name + ": " +
-                             why_empty(facts, settings, lines)});
+    add_finding(findings, finding_kind::empty_slots, 0,
+                "option 2 leaves slots empty in " + which + ", at most " + std::to_string(worst) +
+                    " in " + worst_name + ": " + why_empty(facts, settings, lines));
 }

@@ -1,6 +1,5 @@
-// How the checks word what they find: lists, counts, a setting with where it
-// came from, and the column a header word may mean (values in quotes are the
-// runtime's quoted_text).
+// How the checks word what they find: a text in quotes, lists, counts, a
+// setting with where it came from, and the column a header word may mean.
 #include "check/check.h"
 
 #include <algorithm>
@@ -47,7 +46,7 @@ std::string listed(const std::vector<std::string>& items, const char* separator,
 
 std::string player_named(const char* name)
 {
-    return "player " + quoted_text(name, static_cast<int64_t>(std::strlen(name)), max_row_word);
+    return "player " + quoted(name);
 }
 
 std::string count_of(int64_t n, const char* thing)
@@ -78,8 +77,7 @@ std::string column_suggestion(const char* word)
     std::vector<std::string> names;
     for (int i = 0; i < count; i++) {
         const char* name = known_column_name(columns[i]);
-        names.push_back(quoted_text(
-            name, static_cast<int64_t>(std::char_traits<char>::length(name)), max_row_word));
+        names.push_back(quoted(name));
     }
     if (names.empty())
         return std::string();
