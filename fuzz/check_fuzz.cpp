@@ -107,8 +107,8 @@ bool check_check_input(const uint8_t* data, std::size_t size)
         return broken(target, "could not open the roster as a stream");
     static roster_facts facts;
     finding_list roster_findings;
-    int read = check_roster(roster, settings, fix_command("roster.txt", "roster"), &facts,
-                            &roster_findings);
+    int read = check_roster(roster, settings, team_choice{}, fix_command("roster.txt", "roster"),
+                            &facts, &roster_findings);
     std::fclose(roster);
     if (!read)
         return broken(target, "check_roster could not read a memory stream");

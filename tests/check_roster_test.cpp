@@ -70,14 +70,15 @@ struct checked {
 
 // Runs the check on `roster` as the file club.txt. Each line of the report
 // is print_finding's, after "drops: " when the finding drops data.
-checked check(const std::string& roster, const run_settings& settings = defaults)
+checked check(const std::string& roster, const run_settings& settings = defaults,
+              const team_choice& choice = team_choice{})
 {
     checked out{};
     std::FILE* stream = unit::stream_of(roster);
     EXPECT_NE(stream, nullptr);
     finding_list findings;
-    out.result = check_roster(stream, settings, fix_command("hawks.csv", "hawks"), &out.facts,
-                              &findings);
+    out.result = check_roster(stream, settings, choice, fix_command("hawks.csv", "hawks"),
+                              &out.facts, &findings);
     std::fclose(stream);
     std::FILE* text = open_byte_stream(nullptr, 0);
     for (const finding& f : findings)
@@ -87,9 +88,10 @@ checked check(const std::string& roster, const run_settings& settings = defaults
     return out;
 }
 
-std::string report_of(const std::string& roster, const run_settings& settings = defaults)
+std::string report_of(const std::string& roster, const run_settings& settings = defaults,
+                      const team_choice& choice = team_choice{})
 {
-    return check(roster, settings).report;
+    return check(roster, settings, choice).report;
 }
 
 struct report_case {
@@ -397,14 +399,14 @@ TEST(RosterCheck, IssueRostersNameTheirCause)
 TEST(RosterCheck, AChosenFormationIsTheOneTrial)
 {
     std::string short_row = "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0\n";
-    run_settings chosen = defaults;
+    team_choice chosen;
     chosen.formation = 4;
-    EXPECT_EQ(report_of(with_line(squad(), 3, short_row), chosen),
+    EXPECT_EQ(report_of(with_line(squad(), 3, short_row), defaults, chosen),
               "drops: club.txt:3: warning: the line beginning 'Adams' has 18 words, so it is not "
               "read as a player; a player row needs 19 or more [short-row]\n"
               "club.txt: error: --formation 4-3-3 leaves 1 of the 16 slots empty (1 FW): all 15 "
               "players can be picked for the 16 slots [empty-slots]\n");
-    EXPECT_EQ(report_of(squad(), chosen), "");
+    EXPECT_EQ(report_of(squad(), defaults, chosen), "");
 }
 
 TEST(RosterCheck, FitZellTooHighEmptiesSlotsAndSaysWhereItCameFrom)
@@ -910,7 +912,8 @@ TEST(RosterCheck, KeepsTheRosterAsReadAndTellsAReadError)
     ASSERT_NE(failing, nullptr);
     roster_facts facts{};
     finding_list findings;
-    EXPECT_EQ(check_roster(failing, defaults, fix_command("hawks.csv", "hawks"), &facts, &findings),
+    EXPECT_EQ(check_roster(failing, defaults, team_choice{}, fix_command("hawks.csv", "hawks"),
+                           &facts, &findings),
               0);
     std::fclose(failing);
 #endif
@@ -940,9 +943,9 @@ TEST(RosterCheck, HostileInputEndsQuicklyWithFewFindings)
         ASSERT_NE(stream, nullptr);
         roster_facts facts{};
         finding_list findings;
-        EXPECT_EQ(
-            check_roster(stream, defaults, fix_command("hawks.csv", "hawks"), &facts, &findings),
-            1);
+        EXPECT_EQ(check_roster(stream, defaults, team_choice{}, fix_command("hawks.csv", "hawks"),
+                               &facts, &findings),
+                  1);
         std::fclose(stream);
         EXPECT_LT(findings.size(), 100u);
         for (const finding& f : findings) {

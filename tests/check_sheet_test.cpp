@@ -33,7 +33,8 @@ const roster_facts& riverside_facts()
         if (roster == nullptr)
             return f;
         finding_list findings;
-        check_roster(roster, defaults, fix_command("riverside.txt", "riverside"), &f, &findings);
+        check_roster(roster, defaults, team_choice{}, fix_command("riverside.txt", "riverside"), &f,
+                     &findings);
         std::fclose(roster);
         return f;
     }();

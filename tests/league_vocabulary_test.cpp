@@ -83,7 +83,8 @@ TEST_F(Settings, OrderCodes)
     expect_codes(is_order, &extended_positions,
                  {{"OGK", false}, {"ODF", false}, {"OMF", false}, {"OFW", false}, {"OPL", false},
                   {"ODM", true}, {"OWB", true}, {"OSK", true}, {"OAM", true}},
-                 {"", "GK", "DM", "ogk", "OGK ", "OGKX", "OPl", "O", "OAMX"});
+                 {"", "GK", "DM", "ogk", "OGK ", "OGKX", "OPl", "O", "OAMX", "OOGK",
+                  "OPLX"});
     // clang-format on
 }
 

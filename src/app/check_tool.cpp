@@ -192,7 +192,9 @@ int check_club(const char* name, const run_settings& settings)
     roster_facts facts; // check_roster starts it afresh
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
-    int read = check_roster(roster, settings, fix_command(roster_name, rostername), &facts,
+    team_choice choice;
+    choice.formation = the_command.formation;
+    int read = check_roster(roster, settings, choice, fix_command(roster_name, rostername), &facts,
                             &findings);
     int error = errno;
     std::fclose(roster);
@@ -221,7 +223,6 @@ int take_checked_settings(run_settings* settings)
     league_notes notes;
     load_league_settings(&notes);
     *settings = read_run_settings(&notes);
-    settings->formation = the_command.formation;
     finding_list findings;
     check_league_file(notes, &findings);
     return report(nullptr, "league.dat", findings);

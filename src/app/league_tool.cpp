@@ -311,8 +311,10 @@ void check_club(const char* rostername, const club_sheet& made, const run_settin
         return;
     roster_facts facts{};
     errno = 0;
-    int read = check_roster(roster, settings, fix_command(found->roster_file.c_str(), rostername),
-                            &facts, &found->roster);
+    // Each club's check asks of every formation its sheet may be drawn in.
+    int read = check_roster(roster, settings, team_choice{},
+                            fix_command(found->roster_file.c_str(), rostername), &facts,
+                            &found->roster);
     std::fclose(roster);
     if (!read)
         return;

@@ -185,11 +185,12 @@ struct roster_facts {
 };
 
 // Checks the roster text on `roster`, a seekable stream at its start, under
-// `settings`; appends the findings in file order and fills `facts`. Gives 0
-// when the stream could not be read, 1 otherwise. `repair` is the command
-// that repairs the file, which the findings that call for it name.
-int check_roster(std::FILE* roster, const run_settings& settings, const std::string& repair,
-                 roster_facts* facts, finding_list* findings);
+// `settings`, for the run of `choice` (--formation: its formation alone);
+// appends the findings in file order and fills `facts`. Gives 0 when the
+// stream could not be read, 1 otherwise. `repair` is the command that
+// repairs the file, which the findings that call for it name.
+int check_roster(std::FILE* roster, const run_settings& settings, const team_choice& choice,
+                 const std::string& repair, roster_facts* facts, finding_list* findings);
 
 // Reads the roster on `roster`, a seekable stream at its start, through the
 // run's reader into `table` (at most `max_players` players) and `notes`,
@@ -267,10 +268,11 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
                 const run_settings& settings, finding_list* findings);
 
 // Runs the real selection over the roster's players for option 1 and for
-// each formation option 2 can draw, and appends an error (line 0) for each
-// option that leaves slots empty: how many, where and why.
+// each formation option 2 can draw, or for the formation of `choice` alone
+// when it has one, and appends an error (line 0) for each option that
+// leaves slots empty: how many, where and why.
 void check_empty_slots(const roster_facts& facts, const run_settings& settings,
-                       finding_list* findings);
+                       const team_choice& choice, finding_list* findings);
 
 // Gives 1 and puts into `kind` the kind whose catalogue name is the `length`
 // bytes at `name`; 0 when no kind has that name.

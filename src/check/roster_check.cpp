@@ -212,8 +212,8 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players,
     return num_players;
 }
 
-int check_roster(std::FILE* roster, const run_settings& settings, const std::string& repair,
-                 roster_facts* facts, finding_list* findings)
+int check_roster(std::FILE* roster, const run_settings& settings, const team_choice& choice,
+                 const std::string& repair, roster_facts* facts, finding_list* findings)
 {
     clear_facts(facts);
     finding_list from_reader;
@@ -236,7 +236,7 @@ int check_roster(std::FILE* roster, const run_settings& settings, const std::str
     check_players(*facts, found);
     if (can_fill_slots(*facts)) {
         finding_list slots;
-        check_empty_slots(*facts, settings, &slots);
+        check_empty_slots(*facts, settings, choice, &slots);
         for (finding& f : slots)
             found.push_back(std::move(f));
     }

@@ -152,7 +152,7 @@ std::string empty_by_code(const slot_outcome& outcome)
 } // namespace
 
 void check_empty_slots(const roster_facts& facts, const run_settings& settings,
-                       finding_list* findings)
+                       const team_choice& choice, finding_list* findings)
 {
     const int32_t fit_min = settings.fit_zell.value;
     // A roster of sixteen players or more, fit and good in every line, is
@@ -161,8 +161,8 @@ void check_empty_slots(const roster_facts& facts, const run_settings& settings,
         return;
 
     // The manager's own formation is the one trial: the run plays no other.
-    const bool chosen = settings.formation >= 0 && settings.formation < num_formations;
-    const formation& first_formation = formations[chosen ? settings.formation : option_1_formation];
+    const bool chosen = choice.formation >= 0 && choice.formation < num_formations;
+    const formation& first_formation = formations[chosen ? choice.formation : option_1_formation];
     std::copy(std::begin(facts.table), std::end(facts.table), std::begin(players));
     slot_outcome first = select_in(first_formation, facts, fit_min);
     if (first.empty > 0) {

@@ -113,8 +113,6 @@ struct run_settings {
     run_setting fit_zell;
     run_setting tactic_7;
     run_setting bench_size;
-    int formation = -1; // --formation: the one formation the run would play, by its
-                        // index into formations; -1 for option 1 and all of option 2
 };
 
 // The settings a run reads after league.dat, once it is loaded: each from the
@@ -149,6 +147,11 @@ extern int32_t max_player_num;     // highest valid player number, 11 + bench
 // The team sheet run admits only the four position codes: it sets
 // extended_positions to this.
 constexpr int32_t run_extended_positions = 0;
+
+// The position codes of a team's four lines, the goalkeeper's first, which
+// every league knows; the selection's slot plan gives each line its code
+// from here. The list ends with nullptr.
+inline constexpr const char* position_codes[] = {"GK", "DF", "MF", "FW", nullptr};
 
 // The players a team starts with; the player numbers of the bench follow.
 constexpr int32_t starting_players = 11;

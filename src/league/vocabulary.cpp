@@ -14,10 +14,10 @@ namespace {
 // Each list ends with nullptr.
 const char* const tactics[] = {"A", "D", "C", "N", "L", "P", "T", nullptr};
 const char* const tactics_7[] = {"E", nullptr};
-const char* const positions[] = {"GK", "DF", "MF", "FW", nullptr};
 const char* const extra_positions[] = {"DM", "WB", "SK", "AM", nullptr};
-const char* const orders[] = {"OGK", "ODF", "OMF", "OFW", "OPL", nullptr};
-const char* const extra_orders[] = {"ODM", "OWB", "OSK", "OAM", nullptr};
+// An order-position code is O and a position code, or OPL.
+constexpr char order_prefix = 'O';
+constexpr char order_player[] = "OPL";
 
 // Whole-text, case-sensitive match against one of the codes of `list`.
 bool in_list(const char* code, const char* const* list)
@@ -67,7 +67,7 @@ int is_tactic_under(const char* code, int32_t tactic_setting)
 
 int is_position_under(const char* code, int32_t extended_setting)
 {
-    return check_code(code, positions, extra_positions, extended_setting);
+    return check_code(code, position_codes, extra_positions, extended_setting);
 }
 
 int is_player_num_under(int32_t n, int32_t highest)
@@ -89,7 +89,9 @@ int is_position(const char* code)
 
 int is_order(const char* code)
 {
-    return check_code(code, orders, extra_orders, extended_positions);
+    if (std::strcmp(code, order_player) == 0)
+        return 1;
+    return code[0] == order_prefix ? is_position_under(code + 1, extended_positions) : 0;
 }
 
 int is_player_num(int32_t n)
@@ -104,7 +106,7 @@ int list_tactics(int32_t tactic_setting, const char** codes, int most)
 
 int list_positions(int32_t extended_setting, const char** codes, int most)
 {
-    return list_codes(positions, extra_positions, extended_setting, codes, most);
+    return list_codes(position_codes, extra_positions, extended_setting, codes, most);
 }
 
 int is_blank(const char* text)

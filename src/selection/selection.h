@@ -69,10 +69,10 @@ struct team_line {
 };
 // clang-format off
 inline constexpr team_line team_lines[num_skills] = {
-    {"GK", "St", skill::St, 12, 1, 0},
-    {"DF", "Tk", skill::Tk, 13, 2, 13},
-    {"MF", "Ps", skill::Ps, 15, 1, 15},
-    {"FW", "Sh", skill::Sh, 16, 1, 16},
+    {position_codes[0], "St", skill::St, 12, 1, 0},
+    {position_codes[1], "Tk", skill::Tk, 13, 2, 13},
+    {position_codes[2], "Ps", skill::Ps, 15, 1, 15},
+    {position_codes[3], "Sh", skill::Sh, 16, 1, 16},
 };
 // clang-format on
 
