@@ -725,6 +725,37 @@ TEST_F(Check, ALeagueFileThatIsNoRegularFileNeverBlocks)
     }
 }
 
+// A league.dat that opens but cannot be read, as /proc/self/mem at its
+// start: the check names the system's reason, and the run goes on with the
+// settings of the environment and the defaults.
+TEST_F(Check, AnUnreadableLeagueFileNamesTheSystemsReason)
+{
+    if (e2e::windows_program() || !std::filesystem::exists("/proc/self/mem"))
+        GTEST_SKIP() << "/proc/self/mem is Linux's";
+    dir.remove("league.dat");
+    const run_result good = check({"riverside"});
+    std::filesystem::create_symlink("/proc/self/mem", dir.path() + "/league.dat");
+    // Run without check(), whose look at the folder would read the link.
+    e2e::run_options options;
+    options.program = "teamsheet-check";
+    options.args = {"riverside"};
+    run_result r = dir.run(options);
+    EXPECT_TRUE(ended(r, 1, "1 error and 3 notes in 1 club\n"));
+    EXPECT_TRUE(e2e::same_bytes(
+        "league.dat: error: league.dat cannot be read (Input/output error), so a run passes it "
+        "over as if there were none: every setting comes from the environment or its default "
+        "[league-unreadable]\n" +
+            good.out,
+        r.out));
+
+    options.program = "teamsheet";
+    options.args = {"riverside", "1"};
+    options.env = {"Prompt_To_Finish=0"};
+    r = dir.run(options);
+    EXPECT_TRUE(e2e::exited(r, 0));
+    EXPECT_EQ(r.out, "riversidesht.txt created successfully\n");
+}
+
 // A file name holds what its maker put there: no byte of it reaches the
 // console raw, in a finding's FILE: or in a message.
 TEST_F(Check, FileNamesWithControlBytesAreShownEscaped)

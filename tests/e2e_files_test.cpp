@@ -4,6 +4,7 @@
 // refused at once and left as it was; a sheet keeps its permissions.
 #include "e2e_riverside.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -582,13 +583,14 @@ TEST(SheetFileKept, ThroughALinkTheFileItEndsAtIsWritten)
 }
 
 // One system call as strace -y shows it: the call's name, its quoted
-// arguments (file names), the path of its first descriptor, and whether it
-// gave 0.
+// arguments (file names), the path of its first descriptor, whether it gave
+// 0, and the path of the file it opened, if it created one.
 struct traced_call {
     std::string name;
     std::vector<std::string> names;
     std::string fd_path;
     bool gave_zero = false;
+    std::string created;
 };
 
 std::vector<traced_call> traced_calls(const std::string& trace_file)
@@ -615,6 +617,9 @@ std::vector<traced_call> traced_calls(const std::string& trace_file)
         if (fd_start != std::string::npos && fd_end != std::string::npos)
             call.fd_path = args.substr(fd_start + 1, fd_end - fd_start - 1);
         call.gave_zero = line.compare(result + 3, std::string::npos, "0") == 0;
+        const std::size_t opened = line.find('<', result);
+        if (args.find("O_CREAT") != std::string::npos && opened != std::string::npos)
+            call.created = line.substr(opened + 1, line.rfind('>') - opened - 1);
         calls.push_back(call);
     }
     return calls;
@@ -660,8 +665,9 @@ bool is_flush(const traced_call& call)
 
 // Every command that writes a file puts it on the disk before its name
 // takes the old file's place, and the folder's new entry right after, so
-// that a power cut leaves the old file or the new one. strace shows the
-// order of the calls of the real programs.
+// that a power cut leaves the old file or the new one; it creates no file
+// but beside what it writes (its scratch space is there or in memory).
+// strace shows the calls of the real programs.
 TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
 {
     if (e2e::windows_program())
@@ -729,7 +735,7 @@ TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
                         "-o",
                         trace,
                         "-e",
-                        "trace=fsync,fdatasync,rename,renameat,renameat2",
+                        "trace=open,openat,creat,fsync,fdatasync,rename,renameat,renameat2",
                         e2e::program_path(c.program)};
         options.args.insert(options.args.end(), c.args.begin(), c.args.end());
         // LeakSanitizer's own tracing cannot run under strace's.
@@ -740,6 +746,18 @@ TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
         const std::vector<traced_call> calls = traced_calls(trace);
         for (const std::string& target : c.targets)
             EXPECT_TRUE(flushed_around_rename(calls, work, work / target));
+        std::size_t created = 0;
+        for (const traced_call& call : calls) {
+            if (call.created.empty())
+                continue;
+            created++;
+            const fs::path folder = fs::path(call.created).parent_path();
+            EXPECT_TRUE(std::any_of(
+                c.targets.begin(), c.targets.end(),
+                [&](const std::string& target) { return (work / target).parent_path() == folder; }))
+                << call.created << " is no file beside a target";
+        }
+        EXPECT_GE(created, c.targets.size()) << "a new file for each target";
     }
 }
 

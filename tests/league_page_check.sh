@@ -58,13 +58,16 @@ grep -q '<b>Pr' "$page" && fail "a player's name stands unescaped in the page"
 grep -q '&lt;script&gt;' "$page" || fail "the club <script> is not named escaped"
 grep -q '>&amp;amp;<' "$page" || fail "the player &amp; is not named escaped"
 
-# A fresh profile for each start; as root Chromium runs only without its sandbox.
+# A fresh profile for each start, and a home of its own for what Chromium
+# keeps beside it (caches, a certificate store), all in the scratch folder;
+# as root Chromium runs only without its sandbox.
 chrome() {
   local profile
   profile=$(mktemp -d "$work/profile.XXXXXX")
   local sandbox=()
   [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
-  timeout 120 chromium --headless "${sandbox[@]}" --disable-gpu --disable-quic --no-first-run \
+  HOME=$profile XDG_CONFIG_HOME=$profile/config XDG_CACHE_HOME=$profile/cache \
+    timeout 120 chromium --headless "${sandbox[@]}" --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
     --user-data-dir="$profile" "$@" "file://$page" 2>"$work/chromium.log"
 }
