@@ -13,6 +13,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -281,6 +282,45 @@ TEST(TempFile, RemovedWhenASignalEndsTheProcess)
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_EQ(dir.listing(), "");
     }
+}
+
+// A backup that cannot be a second link to the old file is a copy; a copy
+// that fails part way (here past a file size limit) leaves no backup, not
+// one that holds part of the old file. A link across file systems fails,
+// so the backup goes to a folder of the test's own on another one.
+TEST(Backup, ACopyThatFailsLeavesNone)
+{
+    unit::scratch_dir dir;
+    unit::write_file("club.txt", std::string(8192, 'x'));
+    char other[] = "/dev/shm/teamsheet-unit-XXXXXX";
+    struct stat here {};
+    struct stat there {};
+    if (mkdtemp(other) == nullptr)
+        GTEST_SKIP() << "no folder can be made in /dev/shm, the other file system of the test";
+    const bool apart = stat(".", &here) == 0 && stat(other, &there) == 0 &&
+                       here.st_dev != there.st_dev;
+    const std::string backup = std::string(other) + "/club.txt.bak";
+    int status = -1; // the folder in /dev/shm goes whatever happens
+    if (apart) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(keep_under_new_name("club.txt", backup.c_str()) != 0 ? 0 : 1);
+        }
+        if (child == -1 || waitpid(child, &status, 0) != child)
+            status = -1;
+    }
+    const bool left = std::filesystem::exists(backup);
+    std::error_code ignored;
+    std::filesystem::remove_all(other, ignored);
+    if (!apart)
+        GTEST_SKIP() << "/dev/shm is on the file system of the test's folder";
+    ASSERT_NE(status, -1) << "the child process did not run";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed copy is no failure";
+    EXPECT_FALSE(left) << "a part of the old file is left as its backup";
 }
 
 void write_new(std::FILE* out, const void* /*context*/)

@@ -731,6 +731,12 @@ TEST(RosterCheck, EmptySlotCausesAreCountedAsThePicks)
     // One of sixteen suspended: the count says through what.
     std::string one_out = with_line(
         squad(), 3, "Adams 25 eng 10 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 1 90\n");
+    // Three players, one with St: the two others are counted as the cause
+    // of the bench's GK slot.
+    std::string three = std::string(header) + "----\n";
+    for (int i = 0; i < 3; i++)
+        three += std::string(surnames[i]) + " 25 eng " + (i == 2 ? "10" : "0") +
+                 " 10 10 10 30 0 0 0 0 18 0 0 0 0 0 0 0 0 0 90\n";
     // Goalkeeping left to one player: the bench's GK slot stays empty.
     std::string one_keeper = std::string(header) + "----\n";
     for (int i = 0; i < 16; i++)
@@ -750,6 +756,13 @@ TEST(RosterCheck, EmptySlotCausesAreCountedAsThePicks)
          "players can be picked for the 16 slots; of those, 15 have no St for GK [empty-slots]\n"
          "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 1 in "
          "3-4-3: all 16 players can be picked for the 16 slots; of those, 15 have no St for GK "
+         "[empty-slots]\n"},
+        {"three players, one with St", three,
+         "club.txt: error: option 1 (4-4-2) leaves 13 of the 16 slots empty (1 GK, 4 DF, 5 MF and "
+         "3 FW): all 3 players can be picked for the 16 slots; of those, 2 have no St for GK "
+         "[empty-slots]\n"
+         "club.txt: error: option 2 leaves slots empty in all 9 of its formations, at most 13 in "
+         "3-4-3: all 3 players can be picked for the 16 slots; of those, 2 have no St for GK "
          "[empty-slots]\n"},
         {"15 players, no Fit", no_fit,
          "club.txt: error: option 1 (4-4-2) leaves 1 of the 16 slots empty (1 FW): all 15 "
