@@ -5,7 +5,9 @@
 // layout holds there, and caps what the lines after the orders may report.
 #include "check/sheet_check.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,17 +59,32 @@ struct sheet_inputs {
     const char* rostername;
     const roster_facts* facts;
     const run_settings* settings;
-    std::vector<std::string> roster_names;
+    roster_name_index names;
 };
 
-sheet_inputs inputs_of(const char* rostername, const roster_facts& facts,
-                       const run_settings& settings)
+void take_names(const roster_facts& facts, roster_name_index* names)
 {
-    sheet_inputs in{rostername, &facts, &settings, {std::string()}};
+    names->names.reserve(static_cast<std::size_t>(facts.num_players) + 1);
+    names->names.emplace_back();
     for (int i = 1; i <= facts.num_players; i++)
-        in.roster_names.emplace_back(facts.table[i].Name,
-                                     field_length(facts.table[i].Name, sizeof facts.table[i].Name));
-    return in;
+        names->names.emplace_back(facts.table[i].Name,
+                                  field_length(facts.table[i].Name, sizeof facts.table[i].Name));
+    std::fill(std::begin(names->first_row), std::end(names->first_row), 0);
+    // From the last row back, so that each byte's rows are in file order.
+    for (int i = facts.num_players; i >= 1; i--) {
+        const auto first = static_cast<unsigned char>(facts.table[i].Name[0]);
+        names->next_row[i] = names->first_row[first];
+        names->first_row[first] = i;
+    }
+}
+
+void inputs_of(const char* rostername, const roster_facts& facts, const run_settings& settings,
+               sheet_inputs* in)
+{
+    in->rostername = rostername;
+    in->facts = &facts;
+    in->settings = &settings;
+    take_names(facts, &in->names);
 }
 
 void start_state(sheet_state& s, const sheet_inputs& in, const sheet_alignment& align,
@@ -75,7 +92,7 @@ void start_state(sheet_state& s, const sheet_inputs& in, const sheet_alignment& 
 {
     s.rostername = in.rostername;
     s.facts = in.facts;
-    s.roster_names = &in.roster_names;
+    s.roster_names = &in.names;
     s.settings = in.settings;
     s.picking = pick_settings{in.facts->fitness_mode, in.settings->fit_zell.value};
     s.highest_player = highest_player_number(in.settings->bench_size.value);
@@ -367,7 +384,8 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
 
     // The lines as they stand are read first, into the findings themselves:
     // that reading is the one kept unless another alignment does better.
-    const sheet_inputs in = inputs_of(rostername, facts, settings);
+    sheet_inputs in;
+    inputs_of(rostername, facts, settings, &in);
     const std::size_t first = findings->size();
     sheet_state s;
     start_state(s, in, sheet_alignment{sheet_shift::none, 0}, findings);

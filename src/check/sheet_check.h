@@ -52,10 +52,19 @@ struct sheet_order {
     int64_t line;
 };
 
+// The roster's names as a sheet names players: each player's Name, and the
+// rows whose Name begins with each byte, so that a name of the sheet is
+// held against those few rows alone.
+struct roster_name_index {
+    std::vector<std::string> names;      // the Name of each player, from 1
+    int first_row[256];                  // the first row of that first byte; 0 for none
+    int next_row[last_player_index + 1]; // the next row of the same first byte; 0 for none
+};
+
 struct sheet_state {
     const char* rostername;
     const roster_facts* facts;
-    const std::vector<std::string>* roster_names; // the Name of each player, from 1
+    const roster_name_index* roster_names;
     const run_settings* settings;
     pick_settings picking;  // the roster's fitness mode and Fit_ZELL
     int32_t highest_player; // the highest player number under Bench_Size

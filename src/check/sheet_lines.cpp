@@ -43,13 +43,11 @@ std::string order_content(int number)
 std::vector<int> roster_rows(const sheet_state& s, const std::string& name)
 {
     std::vector<int> rows;
-    const std::vector<std::string>& names = *s.roster_names;
-    for (std::size_t i = 1; i < names.size(); i++) {
-        // Most names differ in their first letter already.
-        if (!name.empty() && !names[i].empty() && names[i][0] != name[0])
-            continue;
-        if (names[i] == name)
-            rows.push_back(static_cast<int>(i));
+    const roster_name_index& roster = *s.roster_names;
+    for (int i = roster.first_row[static_cast<unsigned char>(name[0])]; i != 0;
+         i = roster.next_row[i]) {
+        if (roster.names[static_cast<std::size_t>(i)] == name)
+            rows.push_back(i);
     }
     return rows;
 }
@@ -258,7 +256,7 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
         add_sheet_finding(s, finding_kind::not_in_roster,
                           quoted(name, sheet_quoted_chars) + " is not in the roster " +
                               quoted(std::string(s.rostername) + ".txt", sheet_quoted_chars) +
-                              name_suggestion(name, *s.roster_names));
+                              name_suggestion(name, s.roster_names->names));
         return;
     }
     check_can_play(s, name, rows);
