@@ -45,17 +45,20 @@ void check_same_name(const player* table, const roster_notes& notes, int index, 
 // Why player `p` is never picked, or empty when he can be.
 std::string left_out_because(const player& p, const pick_settings& rules)
 {
-    std::vector<std::string> reasons;
     const pick_bars bars = bars_of(p, rules);
+    if (!bars.injured && !bars.suspended && !bars.unfit) {
+        return out_through_fit(p, rules.fitness_mode) != 0
+                   ? "a Fit of " + number(p.Fit) + " leaves no value to pick by"
+                   : std::string();
+    }
+    std::vector<std::string> reasons;
     if (bars.injured)
         reasons.push_back("injured (Inj " + number(p.Inj) + ")");
     if (bars.suspended)
         reasons.push_back("suspended (Sus " + number(p.Sus) + ")");
     if (bars.unfit)
         reasons.push_back("Fit " + number(p.Fit) + " is below Fit_ZELL " + number(rules.fit_min));
-    if (reasons.empty() && out_through_fit(p, rules.fitness_mode) != 0)
-        reasons.push_back("a Fit of " + number(p.Fit) + " leaves no value to pick by");
-    return reasons.empty() ? std::string() : listed(reasons, ", ");
+    return listed(reasons, ", ");
 }
 
 void note_left_out(const roster_facts& facts, const run_settings& settings, finding_list& found)

@@ -242,7 +242,8 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
     // Every slot read so far, which need not be a slot of a lower number
     // when two lines are read in each other's place.
     for (int other = 1; other <= num_team_slots; other++) {
-        if (other != slot && name == s.names[other])
+        const std::string& named = s.names[other];
+        if (other != slot && !named.empty() && named[0] == name[0] && named == name)
             earlier.push_back(s.name_lines[other]);
     }
     std::sort(earlier.begin(), earlier.end());

@@ -249,7 +249,9 @@ void note_short_row(roster_notes* notes, int64_t line_number, const read_line& l
 void note_row_length(roster_notes* notes, int64_t line_number, const read_line& line, int index)
 {
     const int header_count = notes->header_count;
-    if (header_count == 0)
+    // A row of as many words as the header has names, the usual row, has
+    // nothing to note.
+    if (header_count == 0 || (line.shape.words == header_count && line.shape.count == header_count))
         return;
     roster_note note = note_of(roster_note_kind::long_row, line_number);
     note.player = index;
