@@ -150,13 +150,25 @@ bool check_roster_input(const uint8_t* data, std::size_t size)
     run_choice choice = take_choice(data, size);
     std::size_t skip = size < prefix_size ? size : prefix_size;
 
+    // The noted reader first, into a copy of the table: the run's reader,
+    // which stores what it can where it lies, must fill it alike.
+    static player noted[last_player_index + 1];
+    std::memcpy(noted, players, sizeof noted);
     std::FILE* roster = open_bytes(data + skip, size - skip);
+    if (roster == nullptr)
+        return broken(target, "could not open the input as a stream");
+    roster_notes notes;
+    const int noted_count = read_roster(roster, noted, 50, &notes);
+    std::fclose(roster);
+    roster = open_bytes(data + skip, size - skip);
     if (roster == nullptr)
         return broken(target, "could not open the input as a stream");
     int count = read_roster(roster, players, 50);
     std::fclose(roster);
     if (count < 0 || count > 50)
         return broken(target, "read_roster gave a count outside 0 to 50");
+    if (count != noted_count || std::memcmp(noted, players, sizeof noted) != 0)
+        return broken(target, "the plain and the noted reader filled the table differently");
     for (int i = 1; i <= count; i++) {
         if (!terminated(players[i].Name, sizeof players[i].Name) ||
             !terminated(players[i].Nat, sizeof players[i].Nat))

@@ -76,4 +76,35 @@ TEST(ToInt32, SaturatesAtBothLimits)
             << "text of " << c.text.size() << " characters";
 }
 
+// A text's first bytes convert as a terminated copy of them would, however
+// the text goes on after them.
+TEST(ToInt32Of, EveryLengthConvertsLikeACopyCutThere)
+{
+    const std::string texts[] = {
+        "",
+        "12",
+        "-7x",
+        "+-5",
+        " \t\n\r\v\f42",
+        "  -003 4",
+        "123456789012",
+        "-2147483648",
+        "-2147483649",
+        "+2147483647",
+        "4294967297",
+        std::string(40, '0') + "9",
+        std::string(12, '9'),
+        std::string("7\0"
+                    "8",
+                    3),
+    };
+    for (const std::string& text : texts) {
+        for (std::size_t length = 0; length <= text.size(); length++) {
+            const std::string copy = text.substr(0, length);
+            EXPECT_EQ(to_int32_of(text.data(), length), to_int32(copy.c_str()))
+                << "the first " << length << " bytes of a text of " << text.size();
+        }
+    }
+}
+
 } // namespace

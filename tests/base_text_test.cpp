@@ -1,6 +1,8 @@
 // The terminating copy and the bounded line readers.
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -380,6 +382,138 @@ TEST(FieldLength, StopsAtTheTerminatorOrBeforeTheLastByte)
     EXPECT_EQ(field_length(full, sizeof full), 4u);
     EXPECT_EQ(field_length(full, 0), 0u);
 }
+TEST(JoinText, PutsThePartsInOrderAndCutsLikeABoundedCopy)
+{
+    struct join_case {
+        std::size_t size;
+        std::vector<std::string> parts;
+        int whole;
+        const char* joined;
+    };
+    const join_case cases[] = {
+        {17, {"riverside", "sht.txt"}, 1, "riversidesht.txt"}, // exactly fits
+        {18, {"riverside", "sht.txt"}, 1, "riversidesht.txt"},
+        {17, {"riverside", "sht.txt", ""}, 1, "riversidesht.txt"},
+        {16, {"riverside", "sht.txt"}, 0, "riversidesht.tx"},
+        {5, {"ab", "cd", "ef"}, 0, "abcd"},
+        {1, {"ab"}, 0, ""},
+        {1, {}, 1, ""},
+        {4, {std::string("a\0b", 3)}, 1, "a"}, // a part is its bytes, a NUL one too
+    };
+    for (const join_case& c : cases) {
+        char dst[32];
+        std::memset(dst, '#', sizeof dst);
+        int whole = 0;
+        if (c.parts.empty()) {
+            whole = join_text(dst, c.size, {});
+        } else if (c.parts.size() == 1) {
+            whole = join_text(dst, c.size, {c.parts[0]});
+        } else if (c.parts.size() == 2) {
+            whole = join_text(dst, c.size, {c.parts[0], c.parts[1]});
+        } else {
+            whole = join_text(dst, c.size, {c.parts[0], c.parts[1], c.parts[2]});
+        }
+        EXPECT_EQ(whole, c.whole) << c.joined;
+        EXPECT_STREQ(dst, c.joined);
+        EXPECT_EQ(dst[c.size], '#') << "wrote past " << c.size << " bytes";
+    }
+    char untouched = '#';
+    EXPECT_EQ(join_text(&untouched, 0, {"a"}), 0);
+    EXPECT_EQ(untouched, '#');
+}
+
+TEST(DecimalOf, DigitsOfEveryMagnitudeAndSign)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {45, "45"},
+        {1000, "1000"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
+        {INT64_MAX, "9223372036854775807"},
+        {INT64_MIN, "-9223372036854775808"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_STREQ(decimal_of(value).text, text);
+}
+
+// The words of a line as take_line_in_place finds them where they lie; -1
+// words where it leaves the line to read_token_line.
+struct in_place_line {
+    int64_t words = -1;
+    std::vector<std::string> kept;
+};
+
+in_place_line take_one(line_source* source)
+{
+    in_place_line out;
+    out.words = take_line_in_place(source, [&](int64_t, const unsigned char* word) {
+        const unsigned char* end = word_end(word);
+        out.kept.emplace_back(reinterpret_cast<const char*>(word),
+                              static_cast<std::size_t>(end - word));
+        return end;
+    });
+    return out;
+}
+
+TEST(TakeLineInPlace, SplitsEveryLineAsTheTokenReaderDoes)
+{
+    constexpr int in_place_width = 64;
+    std::string many;
+    for (int i = 0; i < 40; i++) {
+        many += 'w';
+        many += std::to_string(i);
+        many += i % 3 == 0 ? "\t" : "  ";
+    }
+    const std::string texts[] = {
+        "  abcdef\tgh  ijkl\r\nnext\n",
+        "a\rb\r\r\n\r\n\n\t \nend",
+        std::string("nul\0in a\0\0 word \0\n\0\n", 20),
+        "\v\fvt\vff\f x\n" + many + "\n",
+        // Lines across the end of the block, and one longer than a block.
+        std::string(line_block_size - 3, ' ') + "abcdef ghi\nafter\n",
+        std::string(line_block_size - 1, 'x') + "\nright at the end\n",
+        "first\n" + std::string(line_block_size + 10, 'y') + " z\nlast",
+    };
+    for (const std::string& text : texts) {
+        std::FILE* a = unit::stream_of(text);
+        std::FILE* b = unit::stream_of(text);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        static line_source in_place;
+        static line_source by_tokens;
+        start_line_source(&in_place, a);
+        start_line_source(&by_tokens, b);
+        for (int line = 1;; line++) {
+            SCOPED_TRACE("line " + std::to_string(line) + " of a text of " +
+                         std::to_string(text.size()) + " bytes");
+            split_line want = read_one(&by_tokens, max_line_tokens, in_place_width, false);
+            in_place_line got = take_one(&in_place);
+            if (got.words < 0) {
+                // Left whole to the token reader, which then reads it alike.
+                split_line again = read_one(&in_place, max_line_tokens, in_place_width, false);
+                EXPECT_EQ(again.result, want.result);
+                EXPECT_EQ(again.tokens, want.tokens);
+                if (want.result == 0)
+                    break;
+                continue;
+            }
+            ASSERT_EQ(want.result, 1) << "a line the token reader does not find";
+            EXPECT_EQ(got.words, want.line.words);
+            // A slot holds its word up to a NUL byte, cut to the slot.
+            std::vector<std::string> kept;
+            for (std::size_t i = 0; i < got.kept.size() && i < max_line_tokens; i++)
+                kept.push_back(
+                    got.kept[i].substr(0, got.kept[i].find('\0')).substr(0, in_place_width - 1));
+            EXPECT_EQ(kept, want.tokens);
+        }
+        std::fclose(a);
+        std::fclose(b);
+    }
+}
+
 } // namespace
 
 // What a console would not show as it stands comes by name or as \xNN; a

@@ -361,6 +361,94 @@ TEST(ReadRoster, OverLongTokensAreCutToTheirField)
     }
 }
 
+// The run reads a row that lies whole in the reader's block where it stands,
+// and any other row as the noted reader does: both fill the table alike,
+// byte for byte, and leave the stream at the same place.
+TEST(ReadRoster, PlainAndNotedReadsFillTheTableAlike)
+{
+    const std::string header = std::string(example_header);
+    std::string mixed = header + separator;
+    const std::vector<std::string> odd_rows = {
+        row({"Sign", "-12", "eng", "+3", "-0", "+", "-", "0x1F", "12a", "007"}, 23),
+        row({"Nul",
+             std::string("4\0"
+                         "5",
+                         3),
+             std::string("e\0"
+                         "ng",
+                         4),
+             std::string("\0"
+                         "9",
+                         2)},
+            23),
+        row({std::string("Na\0"
+                         "me",
+                         5),
+             "1"},
+            19),
+        row({"Long", std::string(29, '0') + "7", "nationality", std::string(40, '9')}, 23),
+        row({"Tens", "123456789", "x", "1234567890", "-2147483648", "-2147483649"}, 23),
+        row({"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "5"}, 23),
+        "Tabs\t1\teng\t\t2" + std::string(20, '\t') + "3\r\n",
+        std::string("Other\v2\feng\r3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 ") +
+            "25 26 27 28 29 30 31 32 33\n",
+        row({"Short", "1"}, 5),
+        "\n",
+        row({"Last", "9"}, 19),
+    };
+    for (const std::string& r : odd_rows)
+        mixed += r;
+    // Fifty wide rows, which run across the ends of blocks, at every few
+    // bytes of a word and of the blanks between words as the shift moves them.
+    std::vector<std::string> texts = {mixed};
+    for (int shift : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377}) {
+        std::string text = header + separator + std::string(static_cast<std::size_t>(shift), ' ');
+        for (int r = 1; r <= 50; r++) {
+            const std::string gap(static_cast<std::size_t>(r * 7 % 53 + 1), ' ');
+            text += 'B';
+            text += std::to_string(r);
+            for (int w = 1; w < 23; w++) {
+                text += gap;
+                text += std::to_string((r * 31 + w * 17) % 1000);
+            }
+            text += "\n";
+        }
+        texts.push_back(text);
+    }
+    std::string long_row = header + separator + row({"Before", "1"}, 23);
+    long_row += "Wide 2 eng" + std::string(2 * line_block_size, ' ') + row({"3"}, 20);
+    long_row += row({"After", "4"}, 23);
+    std::string no_end = rows_text(3);
+    no_end.pop_back();
+    const std::string with_mark = "\xEF\xBB\xBF" + rows_text(2);
+
+    for (const std::string& text : {long_row, no_end, with_mark})
+        texts.push_back(text);
+    for (const std::string& text : texts) {
+        roster_table plain;
+        roster_table noted;
+        plain.records[3].Age = noted.records[3].Age = 77; // kept where no row stores it
+        std::strcpy(plain.records[3].aux_text, "kept");
+        std::strcpy(noted.records[3].aux_text, "kept");
+        std::FILE* a = unit::stream_of(text);
+        std::FILE* b = unit::stream_of(text);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        roster_notes notes;
+        const int plain_count = read_roster(a, plain.records, 50);
+        EXPECT_EQ(plain_count, read_roster(b, noted.records, 50, &notes));
+        EXPECT_GT(plain_count, 1);
+        EXPECT_EQ(std::ftell(a), std::ftell(b)) << "the stream stands elsewhere";
+        std::fclose(a);
+        std::fclose(b);
+        for (int i = 0; i <= last_player_index + 1; i++) {
+            EXPECT_EQ(std::memcmp(&plain.records[i], &noted.records[i], sizeof(player)), 0)
+                << "record " << i << " (" << plain.records[i].Name << ") of a text of "
+                << text.size() << " bytes";
+        }
+    }
+}
+
 TEST(ReadRoster, HeaderNamesMatchWholeAndExactly)
 {
     struct header_case {

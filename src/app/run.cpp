@@ -280,7 +280,7 @@ std::FILE* open_roster()
         file = open_regular_file(rostername, &not_regular);
         if (file != nullptr || not_regular) {
             rostername[length - extension] = '\0';
-            std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+            join_text(filename, sizeof filename, {rostername, ".txt"});
             if (not_regular)
                 fail_to_open(true, 0);
             return file;
@@ -309,7 +309,7 @@ void enter_roster_folder()
     }
     std::memmove(rostername, rostername + folder_length,
                  std::strlen(rostername + folder_length) + 1);
-    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+    join_text(filename, sizeof filename, {rostername, ".txt"});
 }
 
 // Windows refuses to replace a file that another program holds open, which
@@ -601,7 +601,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
             option_text = arg[1];
         }
     }
-    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+    join_text(filename, sizeof filename, {rostername, ".txt"});
 
     // Read before league.dat is loaded: only the real environment sets it.
     prompt_to_finish = read_run_setting(setting_id::prompt);
@@ -660,7 +660,7 @@ club_sheet make_club_sheet(const char* name, int32_t option, const team_choice& 
     // club after another would inherit that club's values.
     std::fill(std::begin(players), std::end(players), player{});
     copy_text(rostername, sizeof rostername, name);
-    std::snprintf(filename, sizeof filename, "%s.txt", rostername);
+    join_text(filename, sizeof filename, {rostername, ".txt"});
     bool not_regular = false;
     std::FILE* file = open_regular_file(filename, &not_regular);
     if (file == nullptr) {

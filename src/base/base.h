@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Non-zero: finish_run waits for Enter. The run sets it from Prompt_To_Finish.
@@ -58,9 +60,23 @@ extern const std::array<unsigned char, 256> byte_classes;
 // 0 without digits, saturated at the signed 32-bit limits.
 int32_t to_int32(const char* text);
 
+// to_int32 of the first `length` bytes of `text`, as if they were all it
+// held: a word where it lies in a line, however long, with no copy of it.
+int32_t to_int32_of(const char* text, std::size_t length);
+
 // Copies `src` into `dst` of `size` bytes, always terminated; gives 1 when the
 // whole text fitted, 0 when it was cut.
 int copy_text(char* dst, std::size_t size, const char* src);
+
+// Puts the texts one after another into `dst` of `size` bytes, always
+// terminated; gives 1 when they all fitted, 0 when the end was cut.
+int join_text(char* dst, std::size_t size, std::initializer_list<std::string_view> parts);
+
+// A number's decimal digits, '-' in front of a negative one, terminated.
+struct decimal_digits {
+    char text[24];
+};
+decimal_digits decimal_of(int64_t value);
 
 // Characters of the text field of `size` bytes up to its terminator, or
 // size - 1 when the field has none.
@@ -214,6 +230,51 @@ int read_token_line(line_source* source, char* tokens, int max_tokens, int width
 // the end of input or on a read error, as read_token_line does.
 int count_line_words(line_source* source, int64_t* words);
 
+// The first byte after the word whose byte `p` is, in a line source's
+// block: white space or a line feed, which the block always ends with.
+inline const unsigned char* word_end(const unsigned char* p)
+{
+    while (byte_classes[*p] < byte_blank)
+        p++;
+    return p;
+}
+
+// Takes the next line of `source` when it lies whole in the block, line feed
+// included, splitting it as read_token_line does, with no copy: `take(i, p)`
+// is called for word `i` (from 0) at its first byte `p` and gives the byte
+// after the word, as word_end does. Gives the line's number of words; -1
+// when the line runs on past the block or none is left, which takes
+// nothing from the source (read_token_line then reads the line), though
+// `take` may have seen some of its words.
+template <class word_taker>
+int64_t take_line_in_place(line_source* source, word_taker&& take)
+{
+    const unsigned char* p = source->block + source->next;
+    const unsigned char* const block_end = source->block + source->end;
+    if (p == block_end)
+        return -1;
+    int64_t words = 0;
+    for (;;) {
+        while (*p == ' ')
+            p++;
+        const unsigned char kind = byte_classes[*p];
+        if (kind == byte_line_feed)
+            break;
+        if (kind >= byte_blank) {
+            p++; // a tab, a CR, a VT or a FF
+            continue;
+        }
+        p = take(words, p);
+        words++;
+    }
+    // The line feed after the block's last byte is the block's own: the
+    // line may go on in the stream.
+    if (p == block_end)
+        return -1;
+    source->next = static_cast<std::size_t>(p + 1 - source->block);
+    return words;
+}
+
 // What read_bounded_line found on one line.
 struct bounded_line {
     std::size_t length; // characters kept in the text, a final CR not counted
@@ -250,8 +311,8 @@ std::FILE* open_byte_stream(const char* bytes, std::size_t size);
 int has_leading_number(const char* text);
 
 // The value of the environment variable `name` converted, or `fallback` when
-// the variable is absent.
-int32_t read_setting(const char* name, int32_t fallback);
+// the variable is absent; `present`, when given, tells which.
+int32_t read_setting(const char* name, int32_t fallback, bool* present = nullptr);
 
 // Removes the variable `name` from the process environment, if it is there.
 void remove_environment(const char* name);

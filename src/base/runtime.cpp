@@ -4,6 +4,7 @@
 // Holds prompt_to_finish.
 #include "base/base.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,43 @@ int32_t to_int32(const char* text)
     return convert(text, &end, &saturated);
 }
 
+int32_t to_int32_of(const char* text, std::size_t length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    // A short word of a line, a roster's every number: nine digits at most,
+    // which stay below the limit, and no white space in front.
+    if (length > 0 && length <= 9 && byte_classes[*p] < byte_blank) {
+        const unsigned char* const end = p + length;
+        const bool negative = *p == '-';
+        p += *p == '-' || *p == '+' ? 1 : 0;
+        uint32_t value = 0;
+        for (; p < end; p++) {
+            const uint32_t digit = *p - 48u;
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+        }
+        return negative ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
+    }
+    // Else the whole conversion, which stops at the text's end.
+    const unsigned char* const end = p + length;
+    while (p < end && byte_classes[*p] >= byte_blank)
+        p++;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    uint64_t value = 0;
+    for (; p < end; p++) {
+        const uint32_t digit = *p - 48u;
+        if (digit > 9)
+            break;
+        value = std::min<uint64_t>(value * 10 + digit, limit);
+    }
+    return static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
+                                         : static_cast<int64_t>(value));
+}
+
 int has_leading_number(const char* text)
 {
     const char* end = nullptr;
@@ -113,9 +151,11 @@ int32_t to_int32_form(const char* text, std::size_t length, number_form* form)
     return value;
 }
 
-int32_t read_setting(const char* name, int32_t fallback)
+int32_t read_setting(const char* name, int32_t fallback, bool* present)
 {
     const char* value = std::getenv(name);
+    if (present != nullptr)
+        *present = value != nullptr;
     return value == nullptr ? fallback : to_int32(value);
 }
 

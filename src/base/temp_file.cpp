@@ -479,23 +479,22 @@ bool make_temp_name(const char* target, long pid, int attempt, std::size_t longe
                     std::size_t size)
 {
     char suffix[48];
-    int suffix_length = std::snprintf(suffix, sizeof suffix, ".%ld-%d.tmp", pid, attempt);
-    if (suffix_length < 0 || static_cast<std::size_t>(suffix_length) >= sizeof suffix ||
+    if (!join_text(suffix, sizeof suffix,
+                   {".", decimal_of(pid).text, "-", decimal_of(attempt).text, ".tmp"}) ||
         std::strlen(target) >= size)
         return false;
+    const std::size_t suffix_length = std::strlen(suffix);
     const char* base = target + folder_part_length(target);
     std::size_t keep = std::strlen(base);
-    std::size_t room = longest > static_cast<std::size_t>(suffix_length)
-                           ? longest - static_cast<std::size_t>(suffix_length)
-                           : 0;
+    std::size_t room = longest > suffix_length ? longest - suffix_length : 0;
     if (keep > room) {
         keep = room;
         while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
             keep--;
     }
-    int n = std::snprintf(name, size, "%.*s%.*s%s", static_cast<int>(base - target), target,
-                          static_cast<int>(keep), base, suffix);
-    return n >= 0 && static_cast<std::size_t>(n) < size;
+    return join_text(name, size,
+                     {std::string_view(target, static_cast<std::size_t>(base - target)),
+                      std::string_view(base, keep), suffix}) != 0;
 }
 
 // The temporary file goes, and the report gets the reason.

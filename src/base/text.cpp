@@ -21,6 +21,43 @@ int copy_text(char* dst, std::size_t size, const char* src)
     return 0;
 }
 
+int join_text(char* dst, std::size_t size, std::initializer_list<std::string_view> parts)
+{
+    if (size == 0)
+        return 0;
+    std::size_t used = 0;
+    int whole = 1;
+    for (std::string_view part : parts) {
+        const std::size_t taken = std::min(part.size(), size - 1 - used);
+        std::memcpy(dst + used, part.data(), taken);
+        used += taken;
+        if (taken < part.size())
+            whole = 0;
+    }
+    dst[used] = '\0';
+    return whole;
+}
+
+decimal_digits decimal_of(int64_t value)
+{
+    decimal_digits digits{};
+    char backwards[24];
+    int n = 0;
+    // By the magnitude as unsigned, which holds the lowest value's too.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
+                                   : static_cast<uint64_t>(value);
+    do {
+        backwards[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int at = 0;
+    if (value < 0)
+        digits.text[at++] = '-';
+    while (n > 0)
+        digits.text[at++] = backwards[--n];
+    return digits;
+}
+
 std::size_t field_length(const char* field, std::size_t size)
 {
     if (size == 0)

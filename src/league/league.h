@@ -34,8 +34,9 @@ const setting_info& setting_of(setting_id id);
 int32_t bring_into_range(setting_id id, int32_t value);
 
 // The setting as a run takes it from the environment: converted, the
-// fallback when absent, brought into range.
-int32_t read_run_setting(setting_id id);
+// fallback when absent, brought into range; `present`, when given, tells
+// whether the environment has it.
+int32_t read_run_setting(setting_id id, bool* present = nullptr);
 
 // 1 when `key` names the variable `name` in the environment: the same text,
 // or, where the environment ignores letter case, the same but for it.

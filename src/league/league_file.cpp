@@ -55,9 +55,8 @@ line_reading read_entry(const char tokens[][token_size], const token_line& line,
         return line_reading::long_word;
     if (std::strchr(key, '=') != nullptr)
         return line_reading::key_holds_sign;
-    int n = std::snprintf(entry, entry_length, "%s%s=%s", abbreviations ? abbreviation_prefix : "",
-                          key, value);
-    if (n < 0 || static_cast<std::size_t>(n) >= entry_length)
+    if (!join_text(entry, entry_length,
+                   {abbreviations ? abbreviation_prefix : "", key, "=", value}))
         return line_reading::long_entry;
     return line_reading::entry;
 }

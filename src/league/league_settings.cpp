@@ -41,10 +41,10 @@ int32_t bring_into_range(setting_id id, int32_t value)
     return value > info.highest ? info.highest : value;
 }
 
-int32_t read_run_setting(setting_id id)
+int32_t read_run_setting(setting_id id, bool* present)
 {
     const setting_info& info = setting_of(id);
-    return bring_into_range(id, read_setting(info.name, info.fallback));
+    return bring_into_range(id, read_setting(info.name, info.fallback, present));
 }
 
 int names_variable(const char* key, const char* name)
@@ -69,11 +69,12 @@ bool league_put(const league_notes& notes, const char* name)
 run_setting taken(setting_id id, const league_notes* notes)
 {
     const char* name = setting_of(id).name;
-    setting_source source = std::getenv(name) != nullptr ? setting_source::environment
-                                                         : setting_source::built_in;
+    bool present = false;
+    const int32_t value = read_run_setting(id, &present);
+    setting_source source = present ? setting_source::environment : setting_source::built_in;
     if (notes != nullptr && league_put(*notes, name))
         source = setting_source::league_file;
-    return {read_run_setting(id), source};
+    return {value, source};
 }
 
 } // namespace

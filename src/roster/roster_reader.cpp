@@ -3,6 +3,7 @@
 #include "roster/roster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -24,7 +25,7 @@ struct roster_column {
 // clang-format on
 
 // The 31 columns that the reader knows, matched by exact name.
-const roster_column known_columns[] = {
+constexpr roster_column known_columns[] = {
     TEXT_COLUMN(Name), TEXT_COLUMN(Nat), INT_COLUMN(Age), INT_COLUMN(St),  INT_COLUMN(Tk),
     INT_COLUMN(Ps),    INT_COLUMN(Sh),   INT_COLUMN(Ag),  INT_COLUMN(KAb), INT_COLUMN(TAb),
     INT_COLUMN(PAb),   INT_COLUMN(SAb),  INT_COLUMN(Abl), INT_COLUMN(Gam), INT_COLUMN(Sub),
@@ -40,14 +41,48 @@ const roster_column known_columns[] = {
 static_assert(sizeof known_columns / sizeof known_columns[0] == num_known_columns,
               "one entry a known column");
 
+// Every known name has at most four characters, so that a name is one
+// number of its bytes, the first in the lowest; a longer word names none.
+constexpr int packed_name_most = 4;
+
+constexpr uint32_t packed_name(const char* name)
+{
+    uint32_t packed = 0;
+    for (int i = 0; i < packed_name_most && name[i] != '\0'; i++)
+        packed |= static_cast<uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return packed;
+}
+
+constexpr std::array<uint32_t, num_known_columns> packed_known_names()
+{
+    std::array<uint32_t, num_known_columns> packed{};
+    for (std::size_t i = 0; i < packed.size(); i++)
+        packed[i] = packed_name(known_columns[i].name);
+    return packed;
+}
+
+constexpr std::array<uint32_t, num_known_columns> packed_names = packed_known_names();
+
+constexpr bool names_fit_packing()
+{
+    return std::ranges::all_of(known_columns, [](const roster_column& column) {
+        return std::char_traits<char>::length(column.name) <= packed_name_most;
+    });
+}
+static_assert(names_fit_packing(), "every known name is one packed number");
+
 } // namespace
 
 int find_known_column(const char* name) noexcept
 {
-    for (int i = 0; i < num_known_columns; i++) {
-        const char* known = known_columns[i].name;
-        if (known[0] == name[0] && std::strcmp(name, known) == 0)
-            return i;
+    for (int i = 0; name[i] != '\0'; i++) {
+        if (i == packed_name_most)
+            return -1;
+    }
+    const uint32_t packed = packed_name(name);
+    for (std::size_t i = 0; i < packed_names.size(); i++) {
+        if (packed_names[i] == packed)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -337,6 +372,97 @@ int32_t store_word(player& p, const roster_column& column, const read_line& line
     return value;
 }
 
+// Where a header word's column stores a row's word: the field's offset in
+// player, and its size for a text, 0 for a number; no field for a word
+// that names no column.
+struct word_field {
+    bool stored;
+    std::size_t offset;
+    std::size_t text_size;
+};
+
+// The field of each header word up to the header's last, as take_row
+// stores them.
+int plan_row_fields(const int* header_column, int header_count, word_field* fields)
+{
+    for (int i = 0; i < header_count; i++) {
+        const int column = header_column[i];
+        fields[i] = column < 0 ? word_field{false, 0, 0}
+                               : word_field{true, known_columns[column].offset,
+                                            known_columns[column].text_size};
+    }
+    return header_count;
+}
+
+// Stores the word at `word`, where it lies in the block, in its field of
+// `p` as store_word stores the word's slot: its first max_row_word
+// characters, a text up to a NUL byte. Gives the byte after the word.
+const unsigned char* store_word_in_place(player& p, const word_field& field,
+                                         const unsigned char* word)
+{
+    char* at = reinterpret_cast<char*>(&p) + field.offset;
+    if (field.text_size > 0) {
+        const unsigned char* end = word_end(word + 1);
+        const auto kept = std::min<std::size_t>(static_cast<std::size_t>(end - word), max_row_word);
+        const void* nul = std::memchr(word, '\0', kept);
+        std::size_t n = nul != nullptr ? static_cast<std::size_t>(
+                                             static_cast<const unsigned char*>(nul) - word)
+                                       : kept;
+        n = std::min(n, field.text_size - 1); // a longer text is cut to the field
+        std::memcpy(at, word, n);
+        at[n] = '\0';
+        return end;
+    }
+    // The digits are taken as they are read; a word of more than nine
+    // bytes goes through the whole conversion of what is kept of it.
+    const unsigned char* q = word;
+    uint32_t digit = *q - 48u;
+    if (digit > 9 && (*q == '-' || *q == '+'))
+        digit = *++q - 48u;
+    uint32_t magnitude = 0;
+    for (; digit <= 9; digit = *++q - 48u)
+        magnitude = magnitude * 10 + digit;
+    const unsigned char* end = word_end(q);
+    int32_t value = 0;
+    if (end - word <= 9)
+        value = *word == '-' ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+    else
+        value = to_int32_of(
+            reinterpret_cast<const char*>(word),
+            std::min<std::size_t>(static_cast<std::size_t>(end - word), max_row_word));
+    std::memcpy(at, &value, sizeof value);
+    return end;
+}
+
+// Reads the next row when it lies whole in the block, storing its words in
+// `p` as take_row does; gives its number of words, or -1 as
+// take_line_in_place does.
+int64_t take_row_in_place(line_source* source, const word_field* fields, int planned, player& p)
+{
+    return take_line_in_place(source, [&](int64_t i, const unsigned char* word) {
+        return i < planned && fields[i].stored ? store_word_in_place(p, fields[i], word)
+                                               : word_end(word + 1);
+    });
+}
+
+// Reads the next row when it lies whole in the block: a player's row fills
+// record `p` (through a copy, which only such a row puts in place), and any
+// row resets its optional fields. Gives 1 for a player's row, 0 for
+// another, -1 for a row that read_token_line is to read.
+int take_plain_row(line_source* source, const word_field* fields, int planned, player& p)
+{
+    player row = p;
+    set_absent_values(row);
+    const int64_t words = take_row_in_place(source, fields, planned, row);
+    if (words < 0)
+        return -1;
+    set_absent_values(p);
+    if (words < min_row_tokens)
+        return 0;
+    p = row;
+    return 1;
+}
+
 // Stores the words of a player row in record `p`, noting what they lose.
 void take_row(roster_notes* notes, int64_t line_number, const read_line& line, int index,
               const int* header_column, int header_count, player& p)
@@ -442,7 +568,18 @@ int read_rows(std::FILE* roster_stream, player* table, int max_players, roster_n
 
     int index = 1;
     int64_t line_number = 2;
+    word_field fields[max_line_tokens];
+    const int planned = notes == nullptr ? plan_row_fields(header_column, header_count, fields) : 0;
     while (index <= max_players) {
+        // Without notes a row that lies whole in the block is stored from
+        // where it stands.
+        const int taken = notes == nullptr ? take_plain_row(&source, fields, planned, table[index])
+                                           : -1;
+        if (taken >= 0) {
+            line_number++;
+            index += taken;
+            continue;
+        }
         if (!read_token_line(&source, &line.words[0][0], max_line_tokens, row_word_size,
                              &line.shape, false))
             return index - 1;

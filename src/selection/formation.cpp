@@ -26,8 +26,8 @@ const formation formations[num_formations] = {
 void formation_name(int index, char* name)
 {
     const formation& f = formations[index];
-    std::snprintf(name, formation_name_size, "%d-%d-%d", static_cast<int>(f.df),
-                  static_cast<int>(f.mf), static_cast<int>(f.fw));
+    join_text(name, formation_name_size,
+              {decimal_of(f.df).text, "-", decimal_of(f.mf).text, "-", decimal_of(f.fw).text});
 }
 
 int formation_named(const char* name)

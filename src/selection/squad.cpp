@@ -15,15 +15,12 @@ char df_sub_mins[3], mf_sub_mins[3], fw_sub_mins[3];
 
 namespace {
 
+// By a table of the fields, which a loop over the players looks up once.
 int32_t skill_of(const player& p, skill which)
 {
-    switch (which) {
-    case skill::St: return p.St;
-    case skill::Tk: return p.Tk;
-    case skill::Ps: return p.Ps;
-    case skill::Sh: return p.Sh;
-    }
-    return 0;
+    static constexpr int32_t player::*fields[num_skills] = {&player::St, &player::Tk, &player::Ps,
+                                                            &player::Sh};
+    return p.*fields[static_cast<int>(which)];
 }
 
 // Takes the best player for slot `s`, names the slot after him and gives
@@ -39,7 +36,7 @@ int64_t fill_slot(int s, skill which, int num_players, int fitness_mode, int32_t
 
 void write_minute(char* text, std::size_t size, int fitness_mode, int64_t diff)
 {
-    std::snprintf(text, size, "%d", static_cast<int>(sub_minute(fitness_mode, diff)));
+    join_text(text, size, {decimal_of(sub_minute(fitness_mode, diff)).text});
 }
 
 sub_order make_order(int32_t out_slot, const char* pos, const char* minute)

@@ -243,8 +243,7 @@ void write_sheet_file(std::FILE* out, const void* rostername)
 int write_team_sheet(const char* rostername, char* filename, std::size_t filename_buffer_size,
                      std::string* why)
 {
-    int n = std::snprintf(filename, filename_buffer_size, "%ssht.txt", rostername);
-    if (n < 0 || static_cast<std::size_t>(n) >= filename_buffer_size) {
+    if (!join_text(filename, filename_buffer_size, {rostername, "sht.txt"})) {
         errno = ENAMETOOLONG;
         if (why != nullptr)
             *why = std::strerror(errno);
