@@ -148,7 +148,9 @@ void print_finding(std::FILE* out, const char* prefix, const char* file_name, co
 {
     // The line is made whole and written at once. A file name holds what
     // its maker put there, control bytes too.
-    std::string line = prefix;
+    std::string line;
+    line.reserve(std::strlen(prefix) + std::strlen(file_name) + f.text.size() + 64);
+    line += prefix;
     line += shown_name(file_name);
     line += ':';
     if (f.line > 0) {

@@ -39,15 +39,22 @@ std::string order_content(int number)
     return text;
 }
 
+// The roster rows of one name, in file order, kept on the stack: a name is
+// looked up for every slot of the sheet.
+struct name_rows {
+    int count;
+    int row[last_player_index + 1];
+};
+
 // The roster's rows of that name, in file order.
-std::vector<int> roster_rows(const sheet_state& s, const std::string& name)
+name_rows roster_rows(const sheet_state& s, const std::string& name)
 {
-    std::vector<int> rows;
+    name_rows rows{};
     const roster_name_index& roster = *s.roster_names;
     for (int i = roster.first_row[static_cast<unsigned char>(name[0])]; i != 0;
          i = roster.next_row[i]) {
-        if (roster.names[static_cast<std::size_t>(i)] == name)
-            rows.push_back(i);
+        if (roster.names[static_cast<std::size_t>(i)] == name && rows.count <= last_player_index)
+            rows.row[rows.count++] = i;
     }
     return rows;
 }
@@ -76,14 +83,14 @@ std::string name_suggestion(const std::string& name, const std::vector<std::stri
 
 // For a name that several players share: the sheet cannot say which of them
 // it means, and the roster check has said so.
-std::string shared_name(const sheet_state& s, const std::string& name, const std::vector<int>& rows)
+std::string shared_name(const sheet_state& s, const std::string& name, const name_rows& rows)
 {
-    if (rows.size() < 2)
+    if (rows.count < 2)
         return std::string();
     return "; " + quoted(name, sheet_quoted_chars) + " is ambiguous, the Name of " +
-           count_of(static_cast<int64_t>(rows.size()), "player") +
+           count_of(rows.count, "player") +
            " of the roster (see the roster's duplicate-name warning on line " +
-           std::to_string(s.facts->notes.player_line[rows[1]]) + ")";
+           std::to_string(s.facts->notes.player_line[rows.row[1]]) + ")";
 }
 
 // A run writes the roster name as it was given, a folder part too: the
@@ -160,7 +167,7 @@ void check_empty(sheet_state& s, const sheet_line& line)
 // be the one edited. A name that `players` share may stand on as many lines
 // as they are.
 void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std::string& name,
-                 const std::vector<int>& players)
+                 const name_rows& players)
 {
     std::vector<std::string> lines;
     lines.reserve(earlier.size() + 1);
@@ -169,7 +176,7 @@ void named_twice(sheet_state& s, const std::vector<int64_t>& earlier, const std:
     lines.push_back(std::to_string(s.line));
     const std::string on_lines = (lines.size() == 2 ? "twice, on lines " : "on lines ") +
                                  listed(lines, ", ", " and ", " and ", num_team_slots);
-    if (players.size() < 2) {
+    if (players.count < 2) {
         add_sheet_finding(s, finding_kind::named_twice,
                           "player " + quoted(name, sheet_quoted_chars) + " is named " + on_lines);
         return;
@@ -194,10 +201,11 @@ std::vector<std::string> out_because(const player& p, const pick_bars& bars)
 // A name several players share stands for the one best placed to play:
 // "cannot play" when none of them can, a Fit below Fit_ZELL when those who
 // can are all below it.
-void check_can_play(sheet_state& s, const std::string& name, const std::vector<int>& rows)
+void check_can_play(sheet_state& s, const std::string& name, const name_rows& rows)
 {
     int unfit = 0;
-    for (int row : rows) {
+    for (int i = 0; i < rows.count; i++) {
+        const int row = rows.row[i];
         const pick_bars bars = bars_of(s.facts->table[row], s.picking);
         if (bars.injured || bars.suspended)
             continue;
@@ -215,11 +223,12 @@ void check_can_play(sheet_state& s, const std::string& name, const std::vector<i
         return;
     }
     std::vector<std::string> each;
-    each.reserve(rows.size());
-    for (int row : rows) {
+    each.reserve(static_cast<std::size_t>(rows.count));
+    for (int i = 0; i < rows.count; i++) {
+        const int row = rows.row[i];
         const player& p = s.facts->table[row];
         std::string why;
-        if (rows.size() > 1)
+        if (rows.count > 1)
             why = "on roster line " + std::to_string(s.facts->notes.player_line[row]) + " ";
         why += listed(out_because(p, bars_of(p, s.picking)), ", ", ", ");
         each.push_back(why);
@@ -237,7 +246,7 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
                               quoted(code, sheet_quoted_chars));
         return;
     }
-    const std::vector<int> rows = roster_rows(s, name);
+    const name_rows rows = roster_rows(s, name);
     std::vector<int64_t> earlier;
     // Every slot read so far, which need not be a slot of a lower number
     // when two lines are read in each other's place.
@@ -247,11 +256,11 @@ void check_player(sheet_state& s, int slot, const std::string& code, const std::
             earlier.push_back(s.name_lines[other]);
     }
     std::sort(earlier.begin(), earlier.end());
-    if (!earlier.empty() && earlier.size() >= std::max<std::size_t>(rows.size(), 1)) {
+    if (!earlier.empty() && earlier.size() >= static_cast<std::size_t>(std::max(rows.count, 1))) {
         named_twice(s, earlier, name, rows);
         return;
     }
-    if (rows.empty()) {
+    if (rows.count == 0) {
         if (slot <= num_starters)
             s.eleven_unsure = true;
         add_sheet_finding(s, finding_kind::not_in_roster,
@@ -308,7 +317,7 @@ void check_penalty_taker(sheet_state& s, const sheet_line& line)
     }
     // A player of the roster may be the one that a starter's line missing
     // or in error was meant to name.
-    const bool in_roster = !roster_rows(s, name).empty();
+    const bool in_roster = roster_rows(s, name).count > 0;
     if (s.eleven_unsure && in_roster)
         return;
     add_sheet_finding(s, finding_kind::penalty_taker_off,
