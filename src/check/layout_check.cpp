@@ -6,16 +6,20 @@
 
 namespace {
 
-std::string why_lost(const std::string& column)
+std::string why_lost(const layout_loss& loss)
 {
-    if (column == "Mor")
-        return "the canonical layout has no Mor column";
-    if (column == "IBn")
-        return "the canonical layout writes IBn under the label 'Ibn', which the reader does not "
-               "read back (--fix reads it as 'IBn')";
-    if (column == "Abl")
+    const std::string column = known_column_name(loss.column);
+    switch (loss.cause) {
+    case layout_cause::no_column: return "the canonical layout has no " + column + " column";
+    case layout_cause::relabelled:
+        return "the canonical layout writes " + column +
+               " under the label 'Ibn', which the reader does not read back (--fix reads it as " +
+               quoted(column) + ")";
+    case layout_cause::no_abl_first:
         return "the first player has no Abl, so the canonical layout carries KAb, TAb, PAb and "
                "SAb in its place";
+    case layout_cause::beside_abl: break;
+    }
     return "the first player has an Abl, so the canonical layout carries it in place of KAb, TAb, "
            "PAb and SAb";
 }
@@ -29,8 +33,8 @@ void check_layout_losses(const player* table, int num_players, finding_list* fin
     for (int i = 0; i < count; i++) {
         const layout_loss& loss = losses[i];
         const std::string column = known_column_name(loss.column);
-        const bool relabelled = column == "IBn";
-        std::string text = why_lost(column) + ", so ";
+        const bool relabelled = loss.cause == layout_cause::relabelled;
+        std::string text = why_lost(loss) + ", so ";
         if (relabelled)
             text += "a run does not see ";
         text += "the " + column;

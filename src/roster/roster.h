@@ -168,10 +168,20 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players,
 // columns for the whole file. Write errors are left on the stream's error flag.
 void write_roster(std::FILE* roster_stream, const player* table, int num_records);
 
+// Why write_roster does not carry a column's values as read.
+enum class layout_cause {
+    beside_abl,   // KAb to SAb: the first record has an Abl, which the layout carries
+    no_abl_first, // Abl: the first record has none, so the layout carries KAb to SAb
+    relabelled,   // IBn: written under the label Ibn, which the reader does not read back
+    no_column,    // Mor: the layout has no such column
+};
+
 // One value of a known column that write_roster does not carry as read: the
-// column, how many of the records written hold such a value, and the first.
+// column, why, how many of the records written hold such a value, and the
+// first.
 struct layout_loss {
     int column;
+    layout_cause cause;
     int records;
     int first_record;
 };

@@ -238,9 +238,9 @@ namespace {
 // Counts the records whose `field` holds a value the layout drops into the
 // loss entry of its column, when there is one.
 void count_loss(const player* table, int num_records, int32_t player::*field, int32_t absent,
-                const char* column, layout_loss* losses, int* count)
+                const char* column, layout_cause cause, layout_loss* losses, int* count)
 {
-    layout_loss loss{find_known_column(column), 0, 0};
+    layout_loss loss{find_known_column(column), cause, 0, 0};
     for (int i = 1; i <= num_records; i++) {
         if (table[i].*field <= absent)
             continue;
@@ -263,15 +263,19 @@ int find_layout_losses(const player* table, int num_records, layout_loss* losses
     const bool short_form = decide_layout(table, num_records).short_form;
     int count = 0;
     if (short_form) {
-        count_loss(table, num_records, &player::KAb, absent_ability, "KAb", losses, &count);
-        count_loss(table, num_records, &player::TAb, absent_ability, "TAb", losses, &count);
-        count_loss(table, num_records, &player::PAb, absent_ability, "PAb", losses, &count);
-        count_loss(table, num_records, &player::SAb, absent_ability, "SAb", losses, &count);
+        const layout_cause beside = layout_cause::beside_abl;
+        count_loss(table, num_records, &player::KAb, absent_ability, "KAb", beside, losses, &count);
+        count_loss(table, num_records, &player::TAb, absent_ability, "TAb", beside, losses, &count);
+        count_loss(table, num_records, &player::PAb, absent_ability, "PAb", beside, losses, &count);
+        count_loss(table, num_records, &player::SAb, absent_ability, "SAb", beside, losses, &count);
     } else {
-        count_loss(table, num_records, &player::Abl, absent_ability, "Abl", losses, &count);
+        count_loss(table, num_records, &player::Abl, absent_ability, "Abl",
+                   layout_cause::no_abl_first, losses, &count);
     }
     // The label Ibn names no column for the reader.
-    count_loss(table, num_records, &player::IBn, absent_optional, "IBn", losses, &count);
-    count_loss(table, num_records, &player::Mor, absent_optional, "Mor", losses, &count);
+    count_loss(table, num_records, &player::IBn, absent_optional, "IBn", layout_cause::relabelled,
+               losses, &count);
+    count_loss(table, num_records, &player::Mor, absent_optional, "Mor", layout_cause::no_column,
+               losses, &count);
     return count;
 }
