@@ -105,10 +105,10 @@ enum class data_effect { keeps, drops };
     X(no_penalty_taker, "no-penalty-taker", error, keeps, "no name after PK:") \
     X(penalty_taker_off, "penalty-taker-off", error, keeps, "a penalty taker outside the starting eleven") \
     X(not_player_number, "not-player-number", error, keeps, "an order's OUT or IN outside the player numbers 1 to {} + Bench_Size, unless a run writes the order so", num_starters) \
-    X(short_bench, "short-bench", warning, keeps, "a Bench_Size below 5, past whose player numbers the sheet lists substitutes and its orders may bring them in, as a run writes them") \
+    X(short_bench, "short-bench", warning, keeps, "a Bench_Size below {}, past whose player numbers the sheet lists substitutes and its orders may bring them in, as a run writes them", num_team_slots - num_starters) \
     X(out_not_starter, "out-not-starter", error, keeps, "an order whose OUT is not one of the slots 1 to {}", num_starters) \
     X(in_not_bench, "in-not-bench", error, keeps, "an order whose IN is not one of the slots {} to {}", num_starters + 1, num_team_slots) \
-    X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from 1 to 90") \
+    X(bad_minute, "bad-minute", error, keeps, "an order's minute that is not a whole number from {} to {}", first_minute, last_minute) \
     X(unknown_order, "unknown-order", error, keeps, "an order of none of the three forms that the line takes, the last defender or midfielder of the sheet's formation going off in the first two") \
     X(order_twice, "order-twice", error, keeps, "an order whose player going off or coming on an earlier order names already") \
     X(late_line, "late-line", warning, keeps, "a line after the orders that is no order a run writes") \

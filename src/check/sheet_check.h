@@ -20,6 +20,9 @@
 // Characters of a sheet line that the check reads; the roster name, the
 // longest line a run writes, has at most 197.
 constexpr std::size_t sheet_line_chars = 255;
+// The minutes an order's condition may name.
+constexpr int32_t first_minute = 1;
+constexpr int32_t last_minute = 90;
 // Characters of a line or value that a finding of the sheet quotes.
 constexpr int64_t sheet_quoted_chars = 40;
 

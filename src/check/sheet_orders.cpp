@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int32_t first_minute = 1;
-constexpr int32_t last_minute = 90;
-
 // The words of an order up to its position code, with these values.
 std::string order_start(const std::string& out, const std::string& in, const std::string& pos)
 {
