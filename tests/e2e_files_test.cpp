@@ -676,12 +676,15 @@ TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
         GTEST_SKIP() << "strace is not installed";
     {
         // Where ptrace is not allowed (a container's policy), strace fails.
+        // LeakSanitizer traces the program itself, which it cannot do under
+        // strace, so it is left out of a sanitizer build's run.
         e2e::scratch_dir probe;
         e2e::run_options options;
         options.executable = "strace";
         options.args = {"-qq",      "-o",         probe.path() + "/probe.trace",
                         "-e",       "trace=none", e2e::program_path("teamsheet"),
                         "--version"};
+        options.env = {"ASAN_OPTIONS=detect_leaks=0"};
         const run_result r = probe.run(options);
         if (r.exit_code != 0)
             GTEST_SKIP() << "strace cannot trace a program here: " << r.err;
@@ -738,7 +741,6 @@ TEST(WritePaths, FlushTheNewFileBeforeTheRenameAndTheFolderAfter)
                         "trace=open,openat,creat,fsync,fdatasync,rename,renameat,renameat2",
                         e2e::program_path(c.program)};
         options.args.insert(options.args.end(), c.args.begin(), c.args.end());
-        // LeakSanitizer's own tracing cannot run under strace's.
         options.env = {"Prompt_To_Finish=0", "ASAN_OPTIONS=detect_leaks=0"};
         options.input = c.input;
         const run_result r = dir.run(options);
