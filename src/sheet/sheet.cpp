@@ -3,10 +3,12 @@
 // and the reading of a slot, penalty or order line against the same tables.
 #include "sheet/sheet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/base.h"
 #include "selection/selection.h"
@@ -172,29 +174,49 @@ const order_form& form_for(const sub_order& order)
     return order_forms[order_form_count - 1];
 }
 
-void write_order(std::string& out, const sub_order& order)
+// The sheet as it is put together. Its lines are few and short: the roster
+// name, and 23 lines of fixed words, numbers of a slot or a minute, a
+// position code and a Name, each well within a line's room below.
+struct sheet_text {
+    char bytes[4096];
+    std::size_t used = 0;
+};
+constexpr std::size_t sheet_line_room = 64;
+static_assert(sizeof(team_slot::pos) + sizeof(team_slot::name) + 24 <= sheet_line_room,
+              "a slot line fits its room");
+static_assert(rostername_size + sheet_line_count * sheet_line_room <= sizeof(sheet_text::bytes),
+              "a whole sheet fits its text");
+
+void put(sheet_text& out, std::string_view part)
+{
+    const std::size_t taken = std::min(part.size(), sizeof out.bytes - out.used);
+    std::memcpy(out.bytes + out.used, part.data(), taken);
+    out.used += taken;
+}
+
+void write_order(sheet_text& out, const sub_order& order)
 {
     const order_form& form = form_for(order);
     for (int i = 0; i < order_word_count; i++) {
         if (i > 0)
-            out += ' ';
+            put(out, " ");
         switch (order_words[i].value) {
-        case order_value::none: out += order_words[i].text; break;
+        case order_value::none: put(out, order_words[i].text); break;
         case order_value::out_slot:
-            out += std::to_string(form.out_slot != 0 ? form.out_slot : order.out_slot);
+            put(out, decimal_of(form.out_slot != 0 ? form.out_slot : order.out_slot).text);
             break;
-        case order_value::in_slot: out += std::to_string(form.in_slot); break;
-        case order_value::position: out += form.pos; break;
-        case order_value::minute: out += order.minute; break;
+        case order_value::in_slot: put(out, decimal_of(form.in_slot).text); break;
+        case order_value::position: put(out, form.pos); break;
+        case order_value::minute: put(out, order.minute); break;
         }
     }
 }
 
-void put_slot_line(std::string& out, const char* head, const char* name)
+void put_slot_line(sheet_text& out, const char* head, const char* name)
 {
-    out += head;
-    out += ' ';
-    out += name;
+    put(out, head);
+    put(out, " ");
+    put(out, name);
 }
 
 } // namespace
@@ -204,14 +226,13 @@ void put_slot_line(std::string& out, const char* head, const char* name)
 // and the caller's flush and ferror see it.
 void write_sheet_lines(std::FILE* out, const char* rostername)
 {
-    std::string text;
-    text.reserve(2048);
+    sheet_text text;
     // The selection gives its orders once the penalty taker's line is out.
     sub_order orders[2]{};
     for (const layout_line& line : sheet_layout) {
         switch (line.part) {
-        case sheet_part::roster_name: text += rostername; break;
-        case sheet_part::tactic: text += tact[0]; break;
+        case sheet_part::roster_name: put(text, rostername); break;
+        case sheet_part::tactic: put(text, std::string_view(tact, 1)); break;
         case sheet_part::empty: break;
         case sheet_part::slot:
             put_slot_line(text, team_slots[line.number].pos, team_slots[line.number].name);
@@ -226,9 +247,9 @@ void write_sheet_lines(std::FILE* out, const char* rostername)
             write_order(text, orders[line.number - 1]);
             break;
         }
-        text += '\n';
+        put(text, "\n");
     }
-    std::fwrite(text.data(), 1, text.size(), out);
+    std::fwrite(text.bytes, 1, text.used, out);
 }
 
 namespace {
