@@ -583,6 +583,21 @@ TEST(CheckSheet, ALineMissingAddedOrSwappedIsOneError)
          "8: error: line 8 holds two slots, 'DF Ford' and 'MF Jones' [two-slots]\n"},
         {"two slots three blanks apart", joined_to_next(8, "   "),
          "8: error: line 8 holds two slots, 'DF Ford' and 'MF Jones' [two-slots]\n"},
+        // Two slots on a line whatever either of them holds: the reading
+        // that takes the line for one slot not of the form checks neither.
+        {"the second slot of the two in the wrong position",
+         edited(17, "DF Hale MF Kerr", without_line(18)),
+         "17: error: line 17 holds two slots, 'DF Hale' and 'MF Kerr' [two-slots]\n"
+         "17: error: MF in slot 14: the bench's slot 14 takes DF [bench-position]\n"},
+        {"the first slot of the two naming nobody of the roster",
+         edited(17, "DF Hael DF Irwin", without_line(18)),
+         "17: error: line 17 holds two slots, 'DF Hael' and 'DF Irwin' [two-slots]\n"
+         "17: error: 'Hael' is not in the roster 'riverside.txt' [not-in-roster]\n"},
+        // The second naming is found on the next line, beyond the two slots.
+        {"the second slot of the two naming a starter again",
+         edited(8, "DF Ford MF Kerr", without_line(9)),
+         "8: error: line 8 holds two slots, 'DF Ford' and 'MF Kerr' [two-slots]\n"
+         "9: error: player 'Kerr' is named twice, on lines 8 and 9 [named-twice]\n"},
         // A name of two words is no second slot.
         {"a name of two words before a missing line", edited(8, "DF Ford Jones", without_line(9)),
          "5: error: line 5 is missing, slot 2: a position code, one blank and a player's name; "

@@ -115,6 +115,8 @@ void start_state(sheet_state& s, const sheet_inputs& in, const sheet_alignment& 
     s.orders.clear();
     s.unshown_errors = 0;
     s.unshown_warnings = 0;
+    s.uncounted_errors = 0;
+    s.uncounted_warnings = 0;
 }
 
 std::string line_number(int64_t n)
@@ -208,10 +210,15 @@ void check_buffered(sheet_state& s, const std::vector<sheet_line>& lines, bool e
 // Errors first, then warnings, then orders that the formation read does
 // not explain: the run's orders name the last defender and midfielder, so
 // they tell which line of a formation a missing or added line belongs to.
+// Last, a reading that finds two slots on a line beats one that finds the
+// line not of the form: a slot of the two may name a player again, on the
+// line where the roster's player comes next, which the other reading
+// never sees.
 struct alignment_cost {
     int64_t errors;
     int64_t warnings;
     int orders_off_plan;
+    int64_t two_slot_lines;
 };
 
 bool is_better(const alignment_cost& a, const alignment_cost& b)
@@ -220,19 +227,23 @@ bool is_better(const alignment_cost& a, const alignment_cost& b)
         return a.errors < b.errors;
     if (a.warnings != b.warnings)
         return a.warnings < b.warnings;
-    return a.orders_off_plan < b.orders_off_plan;
+    if (a.orders_off_plan != b.orders_off_plan)
+        return a.orders_off_plan < b.orders_off_plan;
+    return a.two_slot_lines > b.two_slot_lines;
 }
 
 // The cost of the findings from `first` on.
 alignment_cost cost_of(const finding_list& findings, std::size_t first, int orders_off_plan)
 {
-    alignment_cost cost{0, 0, orders_off_plan};
+    alignment_cost cost{0, 0, orders_off_plan, 0};
     for (std::size_t i = first; i < findings.size(); i++) {
         const finding_level level = level_of(findings[i]);
         if (level == finding_level::error)
             cost.errors++;
         else if (level == finding_level::warning)
             cost.warnings++;
+        // Always shown: the first finding of its line.
+        cost.two_slot_lines += findings[i].kind == finding_kind::two_slots ? 1 : 0;
     }
     return cost;
 }
@@ -241,8 +252,8 @@ alignment_cost cost_of(const finding_list& findings, std::size_t first, int orde
 alignment_cost cost_of(const sheet_state& s, std::size_t first)
 {
     alignment_cost cost = cost_of(*s.findings, first, s.orders_off_plan);
-    cost.errors += s.unshown_errors;
-    cost.warnings += s.unshown_warnings;
+    cost.errors += s.unshown_errors - s.uncounted_errors;
+    cost.warnings += s.unshown_warnings - s.uncounted_warnings;
     return cost;
 }
 
@@ -256,8 +267,8 @@ alignment_cost cost_of(const sheet_alignment& align, const std::vector<sheet_lin
     start_state(s, in, align, &scratch);
     for (const sheet_line& line : lines) {
         check_file_line(s, line, nullptr);
-        if (cost_of(scratch, 0, 0).errors + s.unshown_errors > most_errors)
-            return alignment_cost{most_errors + 1, 0, 0};
+        if (cost_of(scratch, 0, 0).errors + s.unshown_errors - s.uncounted_errors > most_errors)
+            return alignment_cost{most_errors + 1, 0, 0, 0};
     }
     finish_layout(s, ended);
     return cost_of(s, 0);

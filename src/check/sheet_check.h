@@ -87,6 +87,11 @@ struct sheet_state {
     std::vector<sheet_order> orders;     // every order read so far, in file order
     int64_t unshown_errors;              // past a line's cap: still the reading's cost
     int64_t unshown_warnings;
+    // What the two slots of a line that holds two find of their own: no
+    // cost of the reading, since the reading that takes the line for one
+    // slot not of the form checks neither slot, and would win for it.
+    int64_t uncounted_errors;
+    int64_t uncounted_warnings;
 };
 
 // sheet_check.cpp: appends a finding on the current line, up to the cap of

@@ -484,9 +484,19 @@ bool check_two_slots(sheet_state& s, const sheet_line& line)
     add_sheet_finding(s, finding_kind::two_slots,
                       "line " + std::to_string(s.line) + " holds two slots, " +
                           sheet_quoted_line(one) + " and " + sheet_quoted_line(two));
+    const std::size_t before = s.findings->size();
+    const int64_t unshown_errors = s.unshown_errors;
+    const int64_t unshown_warnings = s.unshown_warnings;
     s.layout_line = missing;
     check_slot(s, first.number, one);
     s.layout_line = missing + 1;
     check_slot(s, second.number, two);
+    s.uncounted_errors += s.unshown_errors - unshown_errors;
+    s.uncounted_warnings += s.unshown_warnings - unshown_warnings;
+    for (std::size_t i = before; i < s.findings->size(); i++) {
+        const finding_level level = level_of((*s.findings)[i]);
+        s.uncounted_errors += level == finding_level::error ? 1 : 0;
+        s.uncounted_warnings += level == finding_level::warning ? 1 : 0;
+    }
     return true;
 }
