@@ -318,8 +318,9 @@ TEST_F(Check, SeveralClubsInOneCall)
     // check not made outweighs the errors.
     run_result r = check({"riverside", "nosuch", "broken"});
     const std::string summary = "2 errors, 1 warning and 3 notes in 2 clubs\n";
-    EXPECT_TRUE(ended(
-        r, 2, "teamsheet-check: cannot open nosuch.txt: No such file or directory\n" + summary));
+    EXPECT_TRUE(ended(r, 2,
+                      "teamsheet-check: nosuch.txt: cannot be opened: No such file or directory\n" +
+                          summary));
     EXPECT_TRUE(e2e::same_bytes(good.out + alone.out, r.out));
 
     r = check({"broken", "riverside"});
@@ -341,7 +342,7 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
     dir.make_dir("league");
     dir.write("league/riverside.txt", riverside::example("riverside.txt"));
     const std::string no_such_x =
-        "teamsheet-check: cannot open -y.txt: No such file or directory\n";
+        "teamsheet-check: -y.txt: cannot be opened: No such file or directory\n";
     // clang-format off
     struct command_case {
         std::vector<std::string> args;
@@ -359,14 +360,14 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"--quiet=yes", "riverside"}, 2, "", "teamsheet-check: option --quiet takes no value\n" + usage},
         {{"--"}, 2, "", "teamsheet-check: no roster name\n" + usage},
         {{"--", "-y"}, 2, "", no_such_x},
-        {{"--", "--"}, 2, "", "teamsheet-check: cannot open --.txt: No such file or directory\n"},
-        {{"-"}, 2, "", "teamsheet-check: cannot open -.txt: No such file or directory\n"},
-        {{"league/"}, 2, "", "teamsheet-check: cannot open league/.txt: No such file or directory\n"},
+        {{"--", "--"}, 2, "", "teamsheet-check: --.txt: cannot be opened: No such file or directory\n"},
+        {{"-"}, 2, "", "teamsheet-check: -.txt: cannot be opened: No such file or directory\n"},
+        {{"league/"}, 2, "", "teamsheet-check: league/.txt: cannot be opened: No such file or directory\n"},
         {{std::string(198, 'n')}, 2, "",
          "teamsheet-check: the roster name is longer than 197 characters\n"},
         {{std::string(198, 'n') + ".txt", "nosuch"}, 2, "",
          "teamsheet-check: the roster name is longer than 197 characters\n"
-         "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"},
+         "teamsheet-check: nosuch.txt: cannot be opened: No such file or directory\n"},
         {{"--ignore=bogus", "riverside"}, 2, "", "teamsheet-check: no finding is named 'bogus'\n" + usage},
         {{"--ignore=left-out,,cut-value", "riverside"}, 2, "",
          "teamsheet-check: no finding is named ''\n" + usage},
@@ -381,7 +382,7 @@ TEST_F(Check, CommandLineErrorsAndAnswers)
         {{"-q"}, 2, "", "teamsheet-check: no roster name\n" + usage},
         {{"--all", "a", "b"}, 2, "", "teamsheet-check: --all takes one folder, not b\n" + usage},
         {{"--all", "nosuch"}, 2, "",
-         "teamsheet-check: cannot read the folder nosuch: No such file or directory\n"},
+         "teamsheet-check: nosuch: cannot read the folder: No such file or directory\n"},
     };
     // clang-format on
     for (const command_case& c : cases) {
@@ -452,7 +453,7 @@ TEST_F(Check, TheDialogueAsksForOneNameAndWaits)
          2,
          false,
          true,
-         "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"},
+         "teamsheet-check: nosuch.txt: cannot be opened: No such file or directory\n"},
         {"the end of input before a name",
          " \n\t",
          {},
@@ -512,10 +513,11 @@ TEST_F(Check, HostileFilesGiveAReportOrAClearError)
     dir.make_dir("riversidesht.txt");
     dir.make_dir("folder.txt");
     run_result r = check({"riverside", "folder"});
-    EXPECT_TRUE(ended(r, 2,
-                      "teamsheet-check: cannot read riversidesht.txt: it is not a regular file\n"
-                      "teamsheet-check: cannot read folder.txt: it is not a regular file\n"
-                      "3 notes in 1 club\n"));
+    EXPECT_TRUE(
+        ended(r, 2,
+              "teamsheet-check: riversidesht.txt: cannot be read: it is not a regular file\n"
+              "teamsheet-check: folder.txt: cannot be read: it is not a regular file\n"
+              "3 notes in 1 club\n"));
     EXPECT_TRUE(e2e::same_bytes(good.out, r.out));
 }
 
@@ -537,7 +539,8 @@ TEST_F(Check, ARosterThatIsAPipeIsNoCheck)
     options.args = {"piped"};
     run_result r = dir.run(options);
     close(held);
-    EXPECT_TRUE(ended(r, 2, "teamsheet-check: cannot read piped.txt: it is not a regular file\n"));
+    EXPECT_TRUE(
+        ended(r, 2, "teamsheet-check: piped.txt: cannot be read: it is not a regular file\n"));
     EXPECT_EQ(r.out, "");
     dir.remove("piped.txt"); // the look at what the check left would wait on it
 }
@@ -776,7 +779,8 @@ TEST_F(Check, FileNamesWithControlBytesAreShownEscaped)
     }
     EXPECT_TRUE(
         has_line(r.out, "e\\x1B]0;title\\x07vil.txt:5: warning: the line beginning 'Cole'"));
-    EXPECT_TRUE(has_line(r.err, "teamsheet-check: cannot open e\\x1B]0;title\\x07vilx.txt: "));
+    EXPECT_TRUE(
+        has_line(r.err, "teamsheet-check: e\\x1B]0;title\\x07vilx.txt: cannot be opened: "));
 }
 
 TEST_F(Check, AReportThatCannotBeWrittenFails)
@@ -793,7 +797,7 @@ TEST_F(Check, AReportThatCannotBeWrittenFails)
     // as an input/output error.
     EXPECT_TRUE(
         ended(r, 2,
-              std::string("teamsheet-check: cannot write standard output: ") +
+              std::string("teamsheet-check: standard output: cannot be written: ") +
                   (e2e::windows_program() ? "Input/output error\n" : "No space left on device\n")));
 }
 
@@ -869,7 +873,10 @@ TEST_F(Check, OptionsShapeTheReportAndTheSummary)
         {{"--format=text", "riverside"}, 0, riverside_report, "3 notes in 1 club\n"},
         {{"--color=never", "riverside"}, 0, riverside_report, "3 notes in 1 club\n"},
         // Nothing checked, no summary.
-        {{"nosuch"}, 2, "", "teamsheet-check: cannot open nosuch.txt: No such file or directory\n"},
+        {{"nosuch"},
+         2,
+         "",
+         "teamsheet-check: nosuch.txt: cannot be opened: No such file or directory\n"},
     };
     for (const option_case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1 % c.args.size()]);
@@ -1261,7 +1268,7 @@ TEST_F(Check, AllChecksEveryRosterOfAFolderInNameOrder)
     dir.make_dir("empty");
     dir.write("empty/clubsht.txt", "a sheet\n");
     r = check({"--all", "empty"});
-    EXPECT_TRUE(ended(r, 2, "teamsheet-check: no roster in empty\n"));
+    EXPECT_TRUE(ended(r, 2, "teamsheet-check: empty: no roster in the folder\n"));
     EXPECT_EQ(r.out, "");
 
     // A link to no file is no roster; a name too long for a run is named.

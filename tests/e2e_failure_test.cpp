@@ -172,18 +172,18 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
         std::string text;
         std::string reason;
     } cases[] = {
-        {"an empty file", "", "riverside.txt is empty" + layout},
-        {"a header alone", header, "riverside.txt has no player row under its header" + layout},
-        {"UTF-16 text", utf16(roster), "riverside.txt looks like UTF-16 text" + fix},
-        {"semicolon-separated", semicolons, "riverside.txt looks semicolon-separated" + fix},
-        {"comma-separated", rows, "riverside.txt looks comma-separated" + fix},
+        {"an empty file", "", "riverside.txt: is empty" + layout},
+        {"a header alone", header, "riverside.txt: has no player row under its header" + layout},
+        {"UTF-16 text", utf16(roster), "riverside.txt: looks like UTF-16 text" + fix},
+        {"semicolon-separated", semicolons, "riverside.txt: looks semicolon-separated" + fix},
+        {"comma-separated", rows, "riverside.txt: looks comma-separated" + fix},
         {"no Name column", "name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass\n"
                            "Adams 29 eng 15 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0\n",
-         "riverside.txt has no column named Name (letter case counts)" + fix},
+         "riverside.txt: has no column named Name (letter case counts)" + fix},
         {"every player injured",
          "Name Age Nat St Tk Ps Sh Ag KAb TAb PAb SAb Gam Sav Ktk Kps Sht Gls Ass Inj\n-\n"
          "Adams 29 eng 15 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 1\n",
-         "the one player of riverside.txt cannot be picked; teamsheet-check riverside says why"},
+         "riverside.txt: its one player cannot be picked; teamsheet-check riverside says why"},
     };
     // clang-format on
     for (const nobody_case& c : cases) {
@@ -214,7 +214,7 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
     options.args = {"riverside", "1"};
     r = dir.run(options);
     EXPECT_TRUE(e2e::exited(r, 0,
-                            "teamsheet: warning: riversidesht.txt has 15 empty slots (GK, 6 DF, "
+                            "teamsheet: riversidesht.txt: warning: 15 empty slots (GK, 6 DF, "
                             "5 MF, 3 FW); teamsheet-check riverside says why\n"));
     EXPECT_TRUE(e2e::same_bytes(expect_text("riversidesht.txt created successfully\n"), r.out));
     EXPECT_EQ(dir.read("riversidesht.txt").find(expect_text("GK Adams\n")),
@@ -226,7 +226,7 @@ TEST_F(Failures, ARosterThatYieldsNobodyKeepsTheEarlierSheet)
         end = roster.find('\n', end) + 1;
     dir.write("riverside.txt", roster.substr(0, end));
     r = dir.run(options);
-    const std::string one_empty = "teamsheet: warning: riversidesht.txt has 1 empty slot (FW); "
+    const std::string one_empty = "teamsheet: riversidesht.txt: warning: 1 empty slot (FW); "
                                   "teamsheet-check riverside says why\n";
     EXPECT_TRUE(e2e::exited(r, 0, one_empty));
     // Both streams into one, as 2>&1 puts them: the warning follows the

@@ -190,10 +190,10 @@ TEST(RosterFileKept, LinksTheSystemWouldNotFollowAreRefused)
             run_result r = sheet ? run_program(dir, "teamsheet", {"riverside", "1"})
                                  : run_program(dir, "teamsheet-roster",
                                                {"-o", "club.txt", "riverside"});
-            EXPECT_TRUE(ended(r, 1,
-                              sheet
-                                  ? "teamsheet: riversidesht.txt: " + c.reason + "\n"
-                                  : "teamsheet-roster: cannot write club.txt: " + c.reason + "\n"));
+            EXPECT_TRUE(
+                ended(r, 1,
+                      sheet ? "teamsheet: riversidesht.txt: " + c.reason + "\n"
+                            : "teamsheet-roster: club.txt: cannot be written: " + c.reason + "\n"));
             EXPECT_EQ(r.out, sheet ? "Failed to write file riversidesht.txt\n" : "");
             EXPECT_EQ(dir.read("data/real.txt"), "an earlier file\n");
             EXPECT_EQ(dir.list(), listed);
@@ -213,7 +213,7 @@ TEST(RosterFileKept, AReadOnlyRosterIsReplacedWithAWord)
     ASSERT_EQ(chmod(roster.c_str(), 0444), 0);
     const run_result r = run_program(dir, "teamsheet-roster", {"-o", "club.txt", "club"});
     EXPECT_TRUE(ended(
-        r, 0, "teamsheet-roster: club.txt was read-only and is replaced; it stays read-only\n"));
+        r, 0, "teamsheet-roster: club.txt: was read-only and is replaced; it stays read-only\n"));
     EXPECT_TRUE(e2e::same_files({{"club.txt", tidied_roster}}, dir.snapshot()));
     EXPECT_EQ(status_of(roster).st_mode & 07777, 0444u);
 }
@@ -227,7 +227,7 @@ TEST(RosterFileKept, AReadErrorUnderFixIsSaid)
     e2e::scratch_dir dir;
     fs::create_symlink("/proc/self/mem", dir.path() + "/club.txt");
     const run_result r = run_program(dir, "teamsheet-roster", {"--fix", "club"});
-    EXPECT_TRUE(ended(r, 1, "teamsheet-roster: cannot read club.txt: Input/output error\n"));
+    EXPECT_TRUE(ended(r, 1, "teamsheet-roster: club.txt: cannot be read: Input/output error\n"));
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(dir.list(), std::vector<std::string>{"club.txt"});
 }
@@ -293,21 +293,21 @@ TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
         {"another user's file",
          {"-o", "out.txt", "club"},
          1,
-         "teamsheet-roster: out.txt is left as it is: the new file could not keep its owner "
+         "teamsheet-roster: out.txt: left as it is: the new file could not keep its owner "
          "(user 0), its group (group 0): Operation not permitted; --force writes anyway\n",
          "root's file\n",
          ""},
         {"another user's file with --force",
          {"--force", "-o", "out.txt", "club"},
          0,
-         "teamsheet-roster: warning: out.txt is written without its owner (user 0), its group "
+         "teamsheet-roster: out.txt: warning: written without its owner (user 0), its group "
          "(group 0)\n",
          tidied_roster,
          ""},
         {"a folder the user may not write",
          {"-o", "locked/new.txt", "club"},
          1,
-         "teamsheet-roster: cannot write locked/new.txt: its folder locked/ takes no new file: "
+         "teamsheet-roster: locked/new.txt: cannot be written: its folder locked/ takes no new file: "
          "Permission denied\n",
          "root's file\n",
          ""},
@@ -315,7 +315,7 @@ TEST(RosterFileKept, WhatAnotherUserCannotKeepOrWriteIsSaid)
         {"another user's file in the dialogue",
          {},
          1,
-         "teamsheet-roster: club.txt is left as it is: the new file could not keep its owner "
+         "teamsheet-roster: club.txt: left as it is: the new file could not keep its owner "
          "(user 0), its group (group 0): Operation not permitted; teamsheet-roster --fix "
          "--force -o club.txt club writes it anyway\n",
          "root's file\n",
@@ -498,10 +498,11 @@ TEST(NotRegularFiles, NeitherReadNorReplaced)
                 EXPECT_TRUE(
                     e2e::same_bytes(expect_text("Failed to write file rostersht.txt\n"), r.out));
             } else {
-                EXPECT_TRUE(ended(r, 1,
-                                  std::string("teamsheet-roster: ") +
-                                      (as == role::roster ? "cannot read" : "cannot write") +
-                                      " club.txt: it is not a regular file\n"));
+                EXPECT_TRUE(
+                    ended(r, 1,
+                          std::string("teamsheet-roster: club.txt: ") +
+                              (as == role::roster ? "cannot be read" : "cannot be written") +
+                              ": it is not a regular file\n"));
                 EXPECT_EQ(r.out, "");
             }
             EXPECT_TRUE(same_file(before, dir.path() + "/" + name));
@@ -531,8 +532,8 @@ TEST(NotRegularFiles, TheCheckReadsNoneOfThem)
             const bool sheet = std::strcmp(file, "riversidesht.txt") == 0;
             run_result r = run_program(dir, "teamsheet-check", {sheet ? "riverside" : "club"});
             EXPECT_TRUE(ended(r, 2,
-                              std::string("teamsheet-check: cannot read ") + file +
-                                  ": it is not a regular file\n" +
+                              std::string("teamsheet-check: ") + file +
+                                  ": cannot be read: it is not a regular file\n" +
                                   (sheet ? "3 notes in 1 club\n" : "")));
             EXPECT_TRUE(e2e::same_bytes(sheet ? clean.out : "", r.out));
             EXPECT_TRUE(same_file(before, dir.path() + "/" + file));

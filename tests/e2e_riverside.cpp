@@ -26,8 +26,8 @@ std::string empty_slot_warning(const std::string& sheet, const std::string& rost
     }
     if (empty == 0)
         return "";
-    std::string text = "teamsheet: warning: " + rostername + "sht.txt has " +
-                       std::to_string(empty) + (empty == 1 ? " empty slot (" : " empty slots (");
+    std::string text = "teamsheet: " + rostername + "sht.txt: warning: " + std::to_string(empty) +
+                       (empty == 1 ? " empty slot (" : " empty slots (");
     std::string between;
     for (int c = 0; c < 4; c++) {
         if (per_code[c] == 0)

@@ -106,12 +106,12 @@ TEST(RosterFix, OutputFileIsRefusedWhenValuesWouldBeLostUnlessForced)
     } cases[] = {
         {{"-o", "club.txt", "club"},
          "",
-         "teamsheet-roster: club.txt is left as it is: writing it would lose what the 3 warnings "
+         "teamsheet-roster: club.txt: left as it is: writing it would lose what the 3 warnings "
          "above name; --fix may repair them, or --force writes anyway\n"},
         {{"--fix", "-o", "tidy.txt", "club"},
          "teamsheet-roster: club.txt:1: warning: column 'Pos' is close to 'Ps', which the "
          "header has already, so it is left as it is [column-present]\n",
-         "teamsheet-roster: tidy.txt is not written: writing it would lose what the 4 warnings "
+         "teamsheet-roster: tidy.txt: not written: writing it would lose what the 4 warnings "
          "above name; --force writes anyway\n"},
     };
     for (const refusal_case& c : cases) {
@@ -219,7 +219,7 @@ TEST(RosterFix, AFileReadAsNothingIsRefusedAsAWhole)
     dir.write("club.txt", wide);
     run_result r = run_tool(dir, {"-o", "club.txt", "club"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find(expect_text("teamsheet-roster: club.txt is left as it is: writing it "
+    EXPECT_NE(r.err.find(expect_text("teamsheet-roster: club.txt: left as it is: writing it "
                                      "would lose every value of club.txt; --fix may repair "
                                      "them, or --force writes anyway\n")),
               std::string::npos)
@@ -322,13 +322,15 @@ TEST(RosterFix, TheDialogueFailsAndKeepsTheRoster)
         std::string err;
     } cases[] = {
         {"exactly one value lost", one_loss, 0, -1,
-         one_loss_said + "teamsheet-roster: club.txt is left as it is: writing it would lose what "
+         one_loss_said + "teamsheet-roster: club.txt: left as it is: writing it would lose what "
                          "the warning above names; --force writes anyway\n"},
         {"every backup name taken", spreadsheet_csv, 99, -1,
-         spreadsheet_notes + "teamsheet-roster: no free name for a backup of club.txt\n"},
+         spreadsheet_notes +
+             "teamsheet-roster: club.txt: no free name for a backup, club.txt.bak to "
+             "club.txt.bak99 are taken; remove some of them\n"},
         {"a write past the file size limit", spreadsheet_csv, 0, 300,
          // Wine's C runtime names a write past the limit "Invalid argument".
-         spreadsheet_notes + "teamsheet-roster: cannot write club.txt: " +
+         spreadsheet_notes + "teamsheet-roster: club.txt: cannot be written: " +
              (e2e::windows_program() ? "Invalid argument" : "File too large") + "\n"},
     };
     for (const dialogue_case& c : cases) {

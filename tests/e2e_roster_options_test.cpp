@@ -210,7 +210,7 @@ TEST(RosterOutputFile, AFailedWriteLeavesTheOldFileWhole)
         if (c.max_file_bytes >= 0 && e2e::windows_program())
             reason = "Invalid argument";
         EXPECT_TRUE(e2e::same_bytes(
-            expect_text("teamsheet-roster: cannot write " + c.target + ": " + reason + "\n"),
+            expect_text("teamsheet-roster: " + c.target + ": cannot be written: " + reason + "\n"),
             r.err));
         // No temporary file stays behind.
         EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
@@ -227,7 +227,7 @@ TEST(RosterOutputFile, ARosterWithoutPlayersReplacesNothing)
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(e2e::same_bytes(
-        expect_text("teamsheet-roster: club.txt holds no players; tidy.txt is left as it is\n"),
+        expect_text("teamsheet-roster: club.txt: holds no players; tidy.txt is left as it is\n"),
         r.err));
     EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
 }
@@ -256,12 +256,13 @@ TEST(RosterOutputFile, StandardOutputOntoTheRosterIsRefused)
         options.stdout_file = dir.path() + "/club.txt"; // opened without emptying it
         run_result r = dir.run(options);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_TRUE(e2e::same_bytes(expect_text("teamsheet-roster: standard output is club.txt "
-                                                "itself" +
-                                                c.said +
-                                                "; to tidy a roster in place use: "
-                                                "teamsheet-roster -o club.txt club\n"),
-                                    r.err));
+        EXPECT_TRUE(
+            e2e::same_bytes(expect_text("teamsheet-roster: club.txt: standard output is this file "
+                                        "itself" +
+                                        c.said +
+                                        "; to tidy a roster in place use: "
+                                        "teamsheet-roster -o club.txt club\n"),
+                            r.err));
         EXPECT_TRUE(e2e::same_files({{"club.txt", c.roster}}, dir.snapshot()));
     }
     // With -o the roster on standard output is no loss: standard output
@@ -291,9 +292,11 @@ TEST(RosterOutputFile, CommandLinesWithOutputOption)
     } cases[] = {
         {{"-o"}, "teamsheet-roster: option -o needs a file name\n" + usage},
         {{"club", "-o"}, "teamsheet-roster: option -o needs a file name\n" + usage},
-        {{"-o", "tidy.txt"}, usage},
-        {{"-o", "a.txt", "-o", "b.txt", "club"}, usage},
-        {{"-o", "tidy.txt", "club", "other"}, usage},
+        {{"-o", "tidy.txt"}, "teamsheet-roster: no roster name\n" + usage},
+        {{"-o", "a.txt", "-o", "b.txt", "club"},
+         "teamsheet-roster: option -o is given twice\n" + usage},
+        {{"-o", "tidy.txt", "club", "other"},
+         "teamsheet-roster: one roster name, not also 'other'\n" + usage},
         {{"-o", "tidy.txt", "-x"}, "teamsheet-roster: unknown option '-x'\n" + usage},
         {{"--outptu=tidy.txt", "club"},
          "teamsheet-roster: unknown option '--outptu=tidy.txt'\n" + usage},

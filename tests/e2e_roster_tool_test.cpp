@@ -220,13 +220,15 @@ TEST(RosterTool, CommandLineErrors)
     };
     const std::string long_name(198, 'n');
     const error_case cases[] = {
-        {{"riverside", "1"}, usage},
-        {{"--fix", "--fix", "riverside"}, usage},
+        {{"riverside", "1"}, "teamsheet-roster: one roster name, not also '1'\n" + usage},
+        {{"--fix", "--fix", "riverside"},
+         "teamsheet-roster: option --fix is given twice\n" + usage},
         {{"-x"}, "teamsheet-roster: unknown option '-x'\n" + usage},
         {{"--helps"},
          "teamsheet-roster: unknown option '--helps'; did you mean '--help'?\n" + usage},
-        {{"missing"}, "teamsheet-roster: cannot open missing.txt: No such file or directory\n"},
-        {{"folder"}, "teamsheet-roster: cannot read folder.txt: it is not a regular file\n"},
+        {{"missing"},
+         "teamsheet-roster: missing.txt: cannot be opened: No such file or directory\n"},
+        {{"folder"}, "teamsheet-roster: folder.txt: cannot be read: it is not a regular file\n"},
         {{long_name}, "teamsheet-roster: the roster name is longer than 197 characters\n"},
     };
     scratch dir;
@@ -290,7 +292,7 @@ TEST(RosterTool, ReportsAFullStandardOutput)
     e2e::run_result result = dir.run({"riverside"}, full);
     EXPECT_EQ(result.exit_code, 1);
     const std::string failed = expect_text(
-        "teamsheet-roster: cannot write standard output: No space left on device\n");
+        "teamsheet-roster: standard output: cannot be written: No space left on device\n");
     ASSERT_GE(result.err.size(), failed.size());
     EXPECT_EQ(result.err.substr(result.err.size() - failed.size()), failed);
     EXPECT_EQ(result.err.substr(0, short_line_warning.size()), short_line_warning);

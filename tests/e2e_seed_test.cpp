@@ -225,7 +225,7 @@ TEST_F(Riverside, WarningNamesTheEmptySlots)
     dir.remove("league.dat");
     run_result r = run({"river side", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=90"});
     EXPECT_TRUE(e2e::exited(r, 0,
-                            "teamsheet: warning: river sidesht.txt has 5 empty slots (GK, 2 DF, "
+                            "teamsheet: river sidesht.txt: warning: 5 empty slots (GK, 2 DF, "
                             "MF, FW); teamsheet-check \"river side\" says why\n"));
 }
 

@@ -272,7 +272,7 @@ protected:
             if (c.sheet == nullptr) {
                 EXPECT_TRUE(riverside::refused_nobody(
                     r, "riverside.txt",
-                    "none of the 19 players of riverside.txt can be picked; teamsheet-check "
+                    "riverside.txt: none of its 19 players can be picked; teamsheet-check "
                     "riverside says why"));
                 EXPECT_EQ(dir.read("riversidesht.txt"), "an earlier sheet\n");
                 continue;
@@ -390,7 +390,7 @@ TEST_F(Settings, LeagueFileThatIsADirectoryChangesNothing)
     run_result r = run({"riverside", "1"}, {"Prompt_To_Finish=0", "Fit_ZELL=96"});
     // A sheet with empty slots is written all the same; standard error says so.
     EXPECT_TRUE(e2e::exited(r, 0,
-                            "teamsheet: warning: riversidesht.txt has 15 empty slots (GK, 6 DF, "
+                            "teamsheet: riversidesht.txt: warning: 15 empty slots (GK, 6 DF, "
                             "5 MF, 3 FW); teamsheet-check riverside says why\n"));
     EXPECT_TRUE(drawn_sheet(riverside::ford_only_sheet, dir.read("riversidesht.txt"), r));
 }

@@ -119,6 +119,14 @@ bool is_reported(const report_options& options, const finding& f);
 int report_findings(const report_options& options, report_tally* tally, const char* club,
                     const char* file_name, const finding_list& findings, bool print = true);
 
+// "; did you mean 'left-out'?" for a finding name one edit from a kind's,
+// or an empty text.
+std::string kind_suggestion(const std::string& name);
+
+// "league/: no roster in the folder", or "no roster in the working
+// directory" for nullptr.
+std::string no_roster_in(const char* folder);
+
 // Marks each kind of the comma-separated `list` as ignored. Gives 1, or 0
 // with the first item that names no kind in `unknown`.
 int take_ignored_kinds(const char* list, report_options* options, std::string* unknown);

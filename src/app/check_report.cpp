@@ -157,3 +157,27 @@ int list_league_rosters(const char* folder, std::vector<std::string>* rosters)
     }
     return 1;
 }
+
+// "; did you mean 'left-out'?" for a finding name one edit from a kind's.
+std::string kind_suggestion(const std::string& name)
+{
+    std::vector<const char*> names;
+    names.reserve(static_cast<std::size_t>(num_finding_kinds));
+    for (int i = 0; i < num_finding_kinds; i++)
+        names.push_back(finding_catalogue[i].name);
+    std::string text;
+    const std::vector<int> near = nearest_names(name.c_str(), names.data(), num_finding_kinds);
+    for (std::size_t i = 0; i < near.size(); i++) {
+        text += i == 0 ? "; did you mean '" : i + 1 == near.size() ? " or '" : ", '";
+        text += names[static_cast<std::size_t>(near[i])];
+        text += '\'';
+    }
+    return text.empty() ? text : text + "?";
+}
+
+std::string no_roster_in(const char* folder)
+{
+    if (folder == nullptr)
+        return "no roster in the working directory";
+    return shown_name(folder) + ": no roster in the folder";
+}

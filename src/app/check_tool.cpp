@@ -78,7 +78,7 @@ void say(const char* text)
 int cannot(const char* what, const char* file_name, int error)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, shown_name(file_name).c_str(),
+    std::fprintf(stderr, "%s: %s: %s: %s\n", program, shown_name(file_name).c_str(), what,
                  std::strerror(error != 0 ? error : EIO));
     return status_unchecked;
 }
@@ -89,7 +89,7 @@ int cannot(const char* what, const char* file_name, int error)
 int not_a_file(const char* file_name)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: cannot read %s: it is not a regular file\n", program,
+    std::fprintf(stderr, "%s: %s: cannot be read: it is not a regular file\n", program,
                  shown_name(file_name).c_str());
     return status_unchecked;
 }
@@ -154,14 +154,14 @@ int check_club_sheet(const char* sheet_name, const char* rostername, const roste
     if (sheet == nullptr && not_regular)
         return not_a_file(sheet_name);
     if (sheet == nullptr)
-        return errno == ENOENT ? status_clean : cannot("cannot open", sheet_name, errno);
+        return errno == ENOENT ? status_clean : cannot("cannot be opened", sheet_name, errno);
     finding_list findings;
     errno = 0;
     int read = check_sheet(sheet, rostername, facts, settings, &findings);
     int error = errno;
     std::fclose(sheet);
     if (!read)
-        return cannot("cannot read", sheet_name, error);
+        return cannot("cannot be read", sheet_name, error);
     return report(rostername, sheet_name, findings);
 }
 
@@ -188,7 +188,7 @@ int check_club(const char* name, const run_settings& settings)
     if (roster == nullptr && not_regular)
         return not_a_file(roster_name);
     if (roster == nullptr)
-        return cannot("cannot open", roster_name, errno);
+        return cannot("cannot be opened", roster_name, errno);
     roster_facts facts; // check_roster starts it afresh
     finding_list findings;
     errno = 0; // a league.dat that was not there is no reason for a failed read
@@ -200,7 +200,7 @@ int check_club(const char* name, const run_settings& settings)
     std::fclose(roster);
     // What was found before a read failed would pass for a whole report.
     if (!read)
-        return cannot("cannot read", roster_name, error);
+        return cannot("cannot be read", roster_name, error);
     the_clubs++;
     check_league_beside(rostername, &findings);
     int status = report(rostername, roster_name, findings);
@@ -284,23 +284,6 @@ int fail_value(const char* option, const char* takes, const char* value)
                  shown_name(value).c_str());
     std::fputs(usage, stderr);
     return status_unchecked;
-}
-
-// "; did you mean 'left-out'?" for a finding name one edit from a kind's.
-std::string kind_suggestion(const std::string& name)
-{
-    std::vector<const char*> names;
-    names.reserve(static_cast<std::size_t>(num_finding_kinds));
-    for (int i = 0; i < num_finding_kinds; i++)
-        names.push_back(finding_catalogue[i].name);
-    std::string text;
-    const std::vector<int> near = nearest_names(name.c_str(), names.data(), num_finding_kinds);
-    for (std::size_t i = 0; i < near.size(); i++) {
-        text += i == 0 ? "; did you mean '" : i + 1 == near.size() ? " or '" : ", '";
-        text += names[static_cast<std::size_t>(near[i])];
-        text += '\'';
-    }
-    return text.empty() ? text : text + "?";
 }
 
 // Marks each kind of the comma-separated `list` as ignored; gives -1, or
@@ -419,9 +402,7 @@ int list_rosters(const char* folder, std::vector<std::string>* rosters)
         return cannot("cannot read the folder", folder != nullptr ? folder : ".", errno);
     if (!rosters->empty())
         return -1;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: no roster in %s\n", program,
-                 folder != nullptr ? shown_name(folder).c_str() : "the working directory");
+    say(no_roster_in(folder).c_str());
     return status_unchecked;
 }
 
@@ -500,7 +481,7 @@ int run_check_tool(int argc, char** argv)
     // says why the report was not written.
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return cannot("cannot write", "standard output", errno);
+        return cannot("cannot be written", "standard output", errno);
     // The dialogue has given its summary before the wait; a summary of a
     // report that was not written whole would mislead.
     if (argc > 1)

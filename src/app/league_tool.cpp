@@ -46,11 +46,16 @@ constexpr char help_details[] =
     "  -q, --quiet            only the findings that count as errors\n"
     "  --strict               warnings count as errors\n"
     "  --format=text|json     report lines, or one JSON object a line\n"
-    "  --color=auto|always|never  the level words in colour (auto: on a terminal)\n"
+    "  --color=auto|always|never  the level words in colour (auto: on a terminal);\n"
+    "                         --colour is the same\n"
+    "  -h, --help             this text; --version the version\n"
+    "An option's value follows '=' or comes as the next word; -- ends the options.\n"
     "\n"
     "Exit status: 0 when no club has an error, 1 when one has or league.dat\n"
     "has one, 2 when the league could not be run or a club not checked.\n"
-    "The manual page teamsheet-league(1) describes the report.\n";
+    "The manual page teamsheet-league(1) describes the report; teamsheet(1) the\n"
+    "run, teamsheet-check(1) the findings, teamsheet-roster(1) the tidying and\n"
+    "repair of a roster.\n";
 
 constexpr int status_clean = 0;
 constexpr int status_errors = 1;
@@ -112,15 +117,16 @@ enum league_option {
     opt_strict,
     opt_format,
     opt_color,
+    opt_colour,
     opt_help,
     opt_version,
 };
 constexpr option_def league_options[] = {
-    {"option", '\0', true},   {"seed", '\0', true},   {"formation", '\0', true},
-    {"tactic", '\0', true},   {"report", '\0', true}, {"force", '\0', false},
-    {"ignore", '\0', true},   {"quiet", 'q', false},  {"strict", '\0', false},
-    {"format", '\0', true},   {"color", '\0', true},  {"help", 'h', false},
-    {"version", '\0', false},
+    {"option", '\0', true}, {"seed", '\0', true},     {"formation", '\0', true},
+    {"tactic", '\0', true}, {"report", '\0', true},   {"force", '\0', false},
+    {"ignore", '\0', true}, {"quiet", 'q', false},    {"strict", '\0', false},
+    {"format", '\0', true}, {"color", '\0', true},    {"colour", '\0', true},
+    {"help", 'h', false},   {"version", '\0', false},
 };
 constexpr int num_league_options = static_cast<int>(std::size(league_options));
 
@@ -173,7 +179,8 @@ int take_option(int code, const char* value, colour_choice* colour)
         std::string unknown;
         if (take_ignored_kinds(value, &the_report, &unknown))
             return -1;
-        return fail_usage("no finding is named '" + shown_name(unknown.c_str()) + "'");
+        return fail_usage("no finding is named '" + shown_name(unknown.c_str()) + "'" +
+                          kind_suggestion(unknown));
     }
     case opt_format:
         if (std::strcmp(value, "text") != 0 && std::strcmp(value, "json") != 0)
@@ -181,6 +188,7 @@ int take_option(int code, const char* value, colour_choice* colour)
         the_report.json = std::strcmp(value, "json") == 0;
         return -1;
     case opt_color:
+    case opt_colour:
         if (!take_colour_choice(value, colour))
             return fail_value("--color", "auto, always or never", value);
         return -1;
@@ -199,13 +207,13 @@ int take_options(int argc, char** argv)
         case option_event::done: break;
         case option_event::operand: operands.push_back(step.value); continue;
         case option_event::unknown:
-            return fail_usage("unknown option " + shown_name(step.word) +
+            return fail_usage("unknown option '" + shown_name(step.word) + "'" +
                               option_suggestion(step.word, league_options, num_league_options));
         case option_event::needs_value:
-            return fail_usage(std::string("--") + league_options[step.def].name +
-                              " needs its value");
+            return fail_usage(std::string("option --") + league_options[step.def].name +
+                              " needs a value");
         case option_event::takes_no_value:
-            return fail_usage(std::string("--") + league_options[step.def].name +
+            return fail_usage(std::string("option --") + league_options[step.def].name +
                               " takes no value");
         case option_event::option: {
             const int ended = take_option(step.def, step.value, &colour);
@@ -217,7 +225,7 @@ int take_options(int argc, char** argv)
         break;
     }
     if (operands.size() > 1)
-        return fail_usage(std::string("one folder, not also ") + shown_name(operands[1]));
+        return fail_usage(std::string("one folder, not also '") + shown_name(operands[1]) + "'");
     if (!operands.empty())
         the_league.folder = operands[0];
     the_report.colour = colour_wanted(the_report, colour);
@@ -244,8 +252,7 @@ int enter_league_folder()
     std::filesystem::current_path(the_league.folder, error);
     if (!error)
         return -1;
-    say(std::string("cannot enter the folder ") + shown_name(the_league.folder) + ": " +
-        reason(error.value()));
+    say(shown_name(the_league.folder) + ": cannot enter the folder: " + reason(error.value()));
     return status_unchecked;
 }
 
@@ -380,8 +387,7 @@ void run_club(const std::string& roster_file, uint32_t seed, const run_settings&
 {
     char rostername[rostername_size];
     if (!take_roster_name(roster_file.c_str(), rostername)) {
-        say("the roster name of " + shown_name(roster_file.c_str()) + " is longer than " +
-            std::to_string(max_roster_name) + " characters");
+        say(shown_name(roster_file.c_str()) + ": " + roster_name_too_long());
         the_tally.status = status_unchecked;
         return;
     }
@@ -510,11 +516,11 @@ int check_league_file_first(run_settings* settings)
     the_tally.status = status_errors;
     if (the_league.force)
         return -1;
-    say("league.dat has " + count_of(the_tally.league_file.errors, "error") +
+    say("league.dat: " + count_of(the_tally.league_file.errors, "error") +
         (the_report.strict && the_tally.league_file.warnings > 0
              ? " and " + count_of(the_tally.league_file.warnings, "warning")
              : std::string()) +
-        ": no sheet was written; mend it, or give --force to make the sheets all the same");
+        ", so no sheet was written; mend it, or give --force to make the sheets all the same");
     return status_errors;
 }
 
@@ -544,15 +550,12 @@ int run_league(const std::string& report_name)
         return stopped;
     std::vector<std::string> rosters;
     if (!list_league_rosters(nullptr, &rosters)) {
-        say("cannot read the folder " +
-            (the_league.folder != nullptr ? shown_name(the_league.folder) : std::string(".")) +
-            ": " + reason(errno));
+        say((the_league.folder != nullptr ? shown_name(the_league.folder) : std::string(".")) +
+            ": cannot read the folder: " + reason(errno));
         return status_unchecked;
     }
     if (rosters.empty()) {
-        say("no roster in " + (the_league.folder != nullptr
-                                   ? shown_name(the_league.folder)
-                                   : std::string("the working directory")));
+        say(no_roster_in(the_league.folder));
         return status_unchecked;
     }
 
@@ -560,7 +563,7 @@ int run_league(const std::string& report_name)
     if (!report_name.empty()) {
         page = open_league_page(report_name.c_str());
         if (page == nullptr) {
-            say("cannot write " + shown_name(report_name.c_str()) + ": " + reason(errno));
+            say(shown_name(report_name.c_str()) + ": cannot be written: " + reason(errno));
             return status_unchecked;
         }
     }
@@ -577,7 +580,7 @@ int run_league(const std::string& report_name)
     if (page != nullptr) {
         const std::string why = finish_league_page(page, line);
         if (!why.empty()) {
-            say("cannot write " + shown_name(report_name.c_str()) + ": " + why);
+            say(shown_name(report_name.c_str()) + ": cannot be written: " + why);
             return status_unchecked;
         }
     }
@@ -617,7 +620,7 @@ int run_league_tool(int argc, char** argv)
         return ended;
     std::string report_name;
     if (the_league.report != nullptr && !absolute_report_name(&report_name)) {
-        say(std::string("cannot name ") + shown_name(the_league.report) + " from here");
+        say(shown_name(the_league.report) + ": cannot be named from the working directory");
         return status_unchecked;
     }
     int status = enter_league_folder();
@@ -625,7 +628,7 @@ int run_league_tool(int argc, char** argv)
         status = run_league(report_name);
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        say("cannot write standard output: " + reason(errno));
+        say("standard output: cannot be written: " + reason(errno));
         status = status_unchecked;
     }
     if (the_league.wait)

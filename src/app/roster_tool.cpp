@@ -70,7 +70,7 @@ int fail_usage()
 // input/output error rather than for "no error".
 int fail_errno(const char* what, const char* file_name, int error)
 {
-    std::fprintf(stderr, "%s: %s %s: %s\n", program, what, shown_name(file_name).c_str(),
+    std::fprintf(stderr, "%s: %s: %s: %s\n", program, shown_name(file_name).c_str(), what,
                  std::strerror(error != 0 ? error : EIO));
     return 1;
 }
@@ -82,7 +82,15 @@ constexpr option_def roster_options[] = {
 };
 constexpr int num_roster_options = 5;
 
-// What a usage error says before the usage lines.
+// What a usage error says before the usage lines: an option given twice,
+// or a second roster name.
+int fail_twice(const char* option)
+{
+    std::fprintf(stderr, "%s: option %s is given twice\n", program, option);
+    return 0;
+}
+
+// What a usage error of the option parser says before the usage lines.
 int fail_option_step(const option_step& step)
 {
     if (step.event == option_event::unknown)
@@ -105,11 +113,18 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
     option_scan scan{argc, argv, roster_options, num_roster_options, false, true, 1, false};
     for (;;) {
         const option_step step = next_option(&scan);
-        if (step.event == option_event::done)
-            return command->name != nullptr || *answer >= 0 ? 1 : 0;
+        if (step.event == option_event::done) {
+            if (command->name != nullptr || *answer >= 0)
+                return 1;
+            std::fprintf(stderr, "%s: no roster name\n", program);
+            return 0;
+        }
         if (step.event == option_event::operand) {
-            if (command->name != nullptr)
+            if (command->name != nullptr) {
+                std::fprintf(stderr, "%s: one roster name, not also '%s'\n", program,
+                             shown_name(step.value).c_str());
                 return 0;
+            }
             command->name = step.value;
             continue;
         }
@@ -118,17 +133,17 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
         switch (step.def) {
         case fix_option:
             if (command->fix)
-                return 0;
+                return fail_twice("--fix");
             command->fix = true;
             break;
         case force_option:
             if (command->force)
-                return 0;
+                return fail_twice("--force");
             command->force = true;
             break;
         case output_option:
             if (command->output != nullptr)
-                return 0;
+                return fail_twice("-o");
             command->output = step.value;
             break;
         default: *answer = step.def; return 1;
@@ -221,7 +236,7 @@ int read_checked_roster(std::FILE* roster, const char* filename,
     int num_players = read_roster_findings(roster, players, most_players, repair, &notes,
                                            &findings);
     if (num_players < 0) {
-        fail_errno("cannot read", filename, errno);
+        fail_errno("cannot be read", filename, errno);
         return -1;
     }
     *losses += warn_of_losses(filename, findings, file_line, whole);
@@ -285,7 +300,7 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
         return tidied->num_players >= 0;
     }
     if (!read_all(roster, &tidied->bytes)) {
-        fail_errno("cannot read", filename, errno);
+        fail_errno("cannot be read", filename, errno);
         return 0;
     }
     lenient_roster lenient;
@@ -295,7 +310,7 @@ int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_r
     errno = 0;
     std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
     if (repaired == nullptr) {
-        fail_errno("cannot make scratch space for the repaired", filename, errno);
+        fail_errno("no scratch space for the repaired roster", filename, errno);
         return 0;
     }
     tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
@@ -313,11 +328,10 @@ int refuse_losses(const command_line& command, const char* filename, const tidie
                              : tidied.losses == 1 ? "what the warning above names"
                                                   : "what the " + std::to_string(tidied.losses) +
                                                         " warnings above name";
-    std::fprintf(stderr, "%s: %s %s: writing it would lose %s; %s\n", program,
-                 shown_name(command.output).c_str(), there ? "is left as it is" : "is not written",
-                 lost.c_str(),
-                 command.fix ? "--force writes anyway"
-                             : "--fix may repair them, or --force writes anyway");
+    std::fprintf(
+        stderr, "%s: %s: %s: writing it would lose %s; %s\n", program,
+        shown_name(command.output).c_str(), there ? "left as it is" : "not written", lost.c_str(),
+        command.fix ? "--force writes anyway" : "--fix may repair them, or --force writes anyway");
     return 1;
 }
 
@@ -326,8 +340,8 @@ int refuse_losses(const command_line& command, const char* filename, const tidie
 // of a device or a folder would destroy it.
 int fail_not_regular(const char* what, const char* file_name)
 {
-    std::fprintf(stderr, "%s: %s %s: it is not a regular file\n", program, what,
-                 shown_name(file_name).c_str());
+    std::fprintf(stderr, "%s: %s: %s: it is not a regular file\n", program,
+                 shown_name(file_name).c_str(), what);
     return 1;
 }
 
@@ -354,19 +368,19 @@ int write_roster_file(const char* output, int num_players, bool force,
     const std::string shown = shown_name(output);
     if (!replace_file(output, force, write_players, &roster, &report)) {
         if (report.properties_unkept) {
-            std::fprintf(stderr, "%s: %s is left as it is: %s; %s\n", program, shown.c_str(),
+            std::fprintf(stderr, "%s: %s: left as it is: %s; %s\n", program, shown.c_str(),
                          replace_failure_text(report).c_str(), way_on.c_str());
             return 1;
         }
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, shown.c_str(),
+        std::fprintf(stderr, "%s: %s: cannot be written: %s\n", program, shown.c_str(),
                      replace_failure_text(report).c_str());
         return 1;
     }
     if (!report.unkept.empty())
-        std::fprintf(stderr, "%s: warning: %s is written without %s\n", program, shown.c_str(),
+        std::fprintf(stderr, "%s: %s: warning: written without %s\n", program, shown.c_str(),
                      report.unkept.c_str());
     if (report.was_read_only)
-        std::fprintf(stderr, "%s: %s was read-only and is replaced; it stays read-only\n", program,
+        std::fprintf(stderr, "%s: %s: was read-only and is replaced; it stays read-only\n", program,
                      shown.c_str());
     return 0;
 }
@@ -409,7 +423,7 @@ int keep_backup(const char* filename, char* backup, std::size_t size)
 {
     char original[path_size];
     if (resolve_target(filename, original, sizeof original) == target_state::failed) {
-        fail_errno("cannot keep a backup of", filename, errno);
+        fail_errno("no backup of it can be kept", filename, errno);
         return 0;
     }
     for (int n = 1; n < 100; n++) {
@@ -424,10 +438,14 @@ int keep_backup(const char* filename, char* backup, std::size_t size)
             return 1;
         if (error == EEXIST)
             continue;
-        fail_errno("cannot write", backup, error);
+        fail_errno("cannot be written", backup, error);
         return 0;
     }
-    std::fprintf(stderr, "%s: no free name for a backup of %s\n", program, filename);
+    std::fprintf(
+        stderr,
+        "%s: %s: no free name for a backup, %s.bak to %s.bak99 are taken; remove some of them\n",
+        program, shown_name(filename).c_str(), shown_name(filename).c_str(),
+        shown_name(filename).c_str());
     return 0;
 }
 
@@ -443,9 +461,9 @@ int open_and_read(const command_line& command, char* filename, tidied_roster* ti
     bool not_regular = false;
     std::FILE* roster = open_regular_file(filename, &not_regular);
     if (roster == nullptr && not_regular)
-        return fail_not_regular("cannot read", filename);
+        return fail_not_regular("cannot be read", filename);
     if (roster == nullptr)
-        return fail_errno("cannot open", filename, errno);
+        return fail_errno("cannot be opened", filename, errno);
     // --fix reads the bytes as they are: a wide encoding has no text lines.
     if (command.fix)
         read_as_bytes(roster);
@@ -457,8 +475,8 @@ int open_and_read(const command_line& command, char* filename, tidied_roster* ti
         bool emptied = std::fgetc(roster) == EOF;
         std::fclose(roster);
         std::fprintf(stderr,
-                     "%s: standard output is %s itself%s; to tidy a roster in place use: "
-                     "%s -o %s %s\n",
+                     "%s: %s: standard output is this file itself%s; to tidy a roster in place "
+                     "use: %s -o %s %s\n",
                      program, shown_name(filename).c_str(),
                      emptied ? ", which the shell has already emptied" : "", program,
                      command_name(filename).c_str(), command_name(rostername).c_str());
@@ -481,7 +499,7 @@ int run_command(const command_line& command)
             return refuse_losses(command, filename, tidied);
         // An empty roster written over a file would only destroy it.
         if (tidied.num_players == 0) {
-            std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program,
+            std::fprintf(stderr, "%s: %s: holds no players; %s is left as it is\n", program,
                          shown_name(filename).c_str(), shown_name(command.output).c_str());
             return 1;
         }
@@ -490,7 +508,7 @@ int run_command(const command_line& command)
     errno = 0;
     write_roster(stdout, players, tidied.num_players);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return fail_errno("cannot write", "standard output", errno);
+        return fail_errno("cannot be written", "standard output", errno);
     return 0;
 }
 
@@ -509,8 +527,8 @@ int tidy_in_place(const char* name)
     if (tidied.losses > 0)
         return refuse_losses(command, filename, tidied);
     if (tidied.num_players == 0) {
-        std::fprintf(stderr, "%s: %s holds no players; %s is left as it is\n", program, filename,
-                     filename);
+        std::fprintf(stderr, "%s: %s: holds no players; it is left as it is\n", program,
+                     shown_name(filename).c_str());
         return 1;
     }
     if (canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {

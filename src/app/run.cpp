@@ -353,8 +353,8 @@ void warn_of_empty_slots()
     if (empty == 0)
         return;
     std::fflush(stdout);
-    std::fprintf(stderr, "teamsheet: warning: %s has %d empty slot%s (",
-                 shown_name(filename).c_str(), empty, empty == 1 ? "" : "s");
+    std::fprintf(stderr, "teamsheet: %s: warning: %d empty slot%s (", shown_name(filename).c_str(),
+                 empty, empty == 1 ? "" : "s");
     const char* between = "";
     for (int k = 0; k < num_skills; k++) {
         const int n = slots.by_skill[k];
@@ -639,8 +639,7 @@ void run_teamsheet(int argc, char** argv, uint32_t (*read_clock)())
         std::printf(write_failed, shown_name(filename).c_str());
         std::fflush(stdout);
         if (held_open)
-            std::fprintf(stderr,
-                         "teamsheet: %s is open in another program; close it and run again\n",
+            std::fprintf(stderr, "teamsheet: %s: open in another program; close it and run again\n",
                          shown_name(filename).c_str());
         else
             std::fprintf(stderr, "teamsheet: %s: %s\n", shown_name(filename).c_str(), why.c_str());

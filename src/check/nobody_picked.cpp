@@ -87,13 +87,12 @@ std::string why_nobody_was_picked(std::FILE* roster, const char* file_name, cons
     const std::string name = command_name(rostername);
     const std::string what = what_the_file_is(bytes, notes, rows);
     if (!what.empty() && repair_finds_players(bytes))
-        return file + " " + what + "; teamsheet-roster --fix -o " + command_name(file_name) + " " +
+        return file + ": " + what + "; teamsheet-roster --fix -o " + command_name(file_name) + " " +
                name + " repairs it";
     if (!what.empty())
-        return file + " " + what + "; a roster is a header line of column names and a row for " +
+        return file + ": " + what + "; a roster is a header line of column names and a row for " +
                "each player, and teamsheet-check " + name + " says what it read";
-    const std::string who = rows == 1 ? "the one player of " + file + " cannot"
-                                      : "none of the " + count_of(rows, "player") + " of " + file +
-                                            " can";
-    return who + " be picked; teamsheet-check " + name + " says why";
+    const std::string who = rows == 1 ? std::string("its one player cannot")
+                                      : "none of its " + count_of(rows, "player") + " can";
+    return file + ": " + who + " be picked; teamsheet-check " + name + " says why";
 }
