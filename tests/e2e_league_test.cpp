@@ -324,7 +324,11 @@ TEST(LeagueReport, HelpAndVersion)
     r = run_league(dir, {"--help"});
     EXPECT_TRUE(e2e::exited(r, 0));
     EXPECT_EQ(r.out.rfind(expect_text("Usage: teamsheet-league [OPTION]... [DIR]\n"), 0), 0u);
-    EXPECT_NE(r.out.find("teamsheet-league(1)"), std::string::npos);
+    // The options, the exit status and the other programs' manual pages.
+    for (const char* part : {"  -h, --help ", "--colour", "-- ends the options",
+                             "Exit status: ", "teamsheet-league(1)", "teamsheet(1)",
+                             "teamsheet-check(1)", "teamsheet-roster(1)"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
 // tests/league_page_check.sh reads the page strictly and renders it; this

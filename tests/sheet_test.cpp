@@ -348,7 +348,10 @@ uint32_t seed_drawing(int32_t option, char letter, int index, int32_t tactic_set
 // letter with T on the tactic's line.
 TEST(ChosenTeam, EqualsTheSheetOfTheDrawThatGivesIt)
 {
-    const uint32_t seeds[] = {0, 1, 2, 7, 99, 12345, 65535, 4000000000u};
+    // The first 40 seeds, and some far apart.
+    std::vector<uint32_t> seeds = {12345, 65535, 4000000000u, 4294967295u};
+    for (uint32_t seed = 0; seed < 40; seed++)
+        seeds.push_back(seed);
     for (int32_t setting : {0, 1}) {
         const char* letters = setting == 1 ? "NPCADLET" : "NPCADLT";
         for (int32_t option : {1, 2}) {
