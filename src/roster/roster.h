@@ -134,6 +134,8 @@ struct roster_notes {
     bool has_first_line;
     int header_count;                           // header words kept, at most max_line_tokens
     int header_column[max_line_tokens];         // known column of each header word, or -1
+    int next_word_of_column[max_line_tokens];   // the next header word of that column (or of
+                                                // none), max_line_tokens when there is none
     int64_t player_line[last_player_index + 1]; // the file line of each player read
     int64_t short_rows;                         // every short row not joined, noted or not
     int64_t joined_rows;                        // short rows whose values a mark joins

@@ -151,11 +151,18 @@ void take_word(roster_note& note, const read_line& line, int i)
 // value stays: a later word of the same column overwrites it.
 bool keeps_value(const roster_notes& notes, int i, int columns)
 {
-    for (int j = i + 1; j < columns; j++) {
-        if (notes.header_column[j] == notes.header_column[i])
-            return false;
+    return notes.next_word_of_column[i] >= columns;
+}
+
+// Links each header word to the next of the same column, for keeps_value.
+void link_words_of_columns(roster_notes* notes)
+{
+    for (int i = 0; i < max_line_tokens; i++) {
+        int next = i + 1;
+        while (next < max_line_tokens && notes->header_column[next] != notes->header_column[i])
+            next++;
+        notes->next_word_of_column[i] = next;
     }
-    return true;
 }
 
 // A line whose values are joined by commas or semicolons has one between
@@ -237,6 +244,7 @@ void take_header(roster_notes* notes, const read_line& line, int* header_column)
         return;
     notes->header_count = line.shape.count;
     std::copy(header_column, header_column + max_line_tokens, notes->header_column);
+    link_words_of_columns(notes);
     if (line.shape.words > max_line_tokens) {
         roster_note note = note_of(roster_note_kind::long_header, 1);
         note.count = line.shape.words;
