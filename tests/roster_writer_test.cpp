@@ -301,6 +301,27 @@ TEST(WriteRoster, WiderOptionalColumnsStaySeparate)
     EXPECT_EQ(tokens_of(lines[2]).size(), tokens_of(lines[0]).size());
 }
 
+// Every column there and every value as long as it can be: the row is
+// written whole, one token a column.
+TEST(WriteRoster, TheWidestRowIsWrittenWhole)
+{
+    const int32_t low = INT32_MIN;
+    const int32_t high = INT32_MAX;
+    // clang-format off
+    //                       Age  St   Tk   Ps   Sh   Ag   KAb  TAb  PAb  SAb  Abl   Gam  Sub   Min   Mom   Con   Cls   IBn   Sav  Ktk  Kps  Sht  Gls  Ass  DP   Mor  Inj  Sus  Fit   aux
+    const int_fields wide = {low, low, low, low, low, low, low, low, low, low, -999, low, high, high, high, high, high, high, low, low, low, low, low, low, low, low, low, low, high, 0};
+    // clang-format on
+    const std::string name(sizeof(player::Name) - 1, 'N');
+    std::vector<std::string> lines = lines_of(written({make_player(name.c_str(), "ital", wide)}));
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string l = std::to_string(low);
+    const std::string h = std::to_string(high);
+    const std::vector<std::string> want = {name, l, "ital", l, l, l, l, l, l, l, l, l, l, h, h,
+                                           h,    l, h,      h, l, l, l, l, l, l, l, l, h, h};
+    EXPECT_EQ(tokens_of(lines[2]), want);
+    EXPECT_EQ(tokens_of(lines[0]).size(), want.size());
+}
+
 // --- Round trips -----------------------------------------------------------
 
 // What a record read from a roster should be after the writer's layout has

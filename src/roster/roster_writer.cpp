@@ -90,14 +90,65 @@ int32_t ability_value(int32_t value)
     return value > absent_ability ? value : absent_ability;
 }
 
-// The file being put together in memory, to be written in one go.
-using roster_text = std::string;
-
-// The decimal digits of `value`, with a minus sign when it is negative, at
-// the end of `digits` of 12 bytes; gives where they begin.
-char* decimal_text(int32_t value, char* digits_end)
+// The characters of `value` in decimal, a minus sign included.
+int decimal_length(int32_t value)
 {
-    char* p = digits_end;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                   : static_cast<uint32_t>(value);
+    int length = value < 0 ? 2 : 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        length++;
+    return length;
+}
+
+// Blanks for the padding of a column, put down in one move however many
+// the column needs, up to their number; the row has room for the rest.
+constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// The most bytes a row takes: the Name and Nat fields, each number as its
+// eleven characters and a blank at most, and the line end; then room for a
+// move of the blanks past the last piece.
+constexpr std::size_t row_room = sizeof(player::Name) + sizeof(player::Nat) + 1 +
+                                 static_cast<std::size_t>(num_known_columns) * 12 + 1 +
+                                 sizeof blanks;
+
+// Puts `padding` blanks at `at`.
+void put_blanks(char* at, std::size_t padding)
+{
+    if (padding <= sizeof blanks)
+        std::memcpy(at, blanks, sizeof blanks);
+    else
+        std::memset(at, ' ', padding);
+}
+
+// The row being put together, written at `at`, which each piece moves on.
+// Right-aligned pieces are where tokens can touch: the padding that parts a
+// value from the token before it is on the value's left, and a value as long
+// as its width, or longer, has none. Such a value gets one blank of its own
+// in front, so the row still splits into one token per column. A value that
+// leaves padding is written exactly as wide as its column.
+std::size_t right_padding(int width, std::size_t length)
+{
+    const auto columns = static_cast<std::size_t>(width);
+    return length >= columns ? 1 : columns - length;
+}
+
+char* put_right(char* at, int width, const char* text, std::size_t length)
+{
+    const std::size_t padding = right_padding(width, length);
+    put_blanks(at, padding);
+    std::memcpy(at + padding, text, length);
+    return at + padding + length;
+}
+
+// The digits go down from the value's end, where its length puts it.
+char* put_int(char* at, int width, int32_t value)
+{
+    const auto length = static_cast<std::size_t>(decimal_length(value));
+    const std::size_t padding = right_padding(width, length);
+    put_blanks(at, padding);
+    char* const end = at + padding + length;
+    char* p = end;
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
                                    : static_cast<uint32_t>(value);
     do {
@@ -106,46 +157,26 @@ char* decimal_text(int32_t value, char* digits_end)
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    return p;
-}
-
-// Right-aligned pieces are where tokens can touch: the padding that parts a
-// value from the token before it is on the value's left, and a value as long
-// as its width, or longer, has none. Such a value gets one blank of its own
-// in front, so the row still splits into one token per column. A value that
-// leaves padding is written exactly as wide as its column.
-void put_right(roster_text& out, int width, const char* text, std::size_t length)
-{
-    const auto columns = static_cast<std::size_t>(width);
-    out.append(length >= columns ? 1 : columns - length, ' ');
-    out.append(text, length);
-}
-
-void put_int(roster_text& out, int width, int32_t value)
-{
-    char digits[12];
-    const char* begin = decimal_text(value, digits + sizeof digits);
-    put_right(out, width, begin, static_cast<std::size_t>(digits + sizeof digits - begin));
+    return end;
 }
 
 // A text field up to its terminator, or all but its last byte when it has
 // none; an empty field stands as "-" so that its column keeps a token.
-void put_field(roster_text& out, const char* field, std::size_t field_size, int width,
-               bool left_aligned)
+char* put_field(char* at, const char* field, std::size_t field_size, int width, bool left_aligned)
 {
     std::size_t length = field_length(field, field_size);
     if (length == 0) {
         field = "-";
         length = 1;
     }
-    if (!left_aligned) {
-        put_right(out, width, field, length);
-        return;
-    }
-    out.append(field, length);
+    if (!left_aligned)
+        return put_right(at, width, field, length);
+    std::memcpy(at, field, length);
     const auto columns = static_cast<std::size_t>(width);
-    if (length < columns)
-        out.append(columns - length, ' ');
+    if (length >= columns)
+        return at + length;
+    put_blanks(at + length, columns - length);
+    return at + columns;
 }
 
 // The Name stands first on the row and is padded on its right, so it never
@@ -153,30 +184,31 @@ void put_field(roster_text& out, const char* field, std::size_t field_size, int 
 // after it, but the Age after it then starts with its own padding blank, or,
 // when the Age fills its three places too, with the blank that put_right adds.
 // So the Name needs no blank of its own and such rows keep the usual layout.
-void put_leading_block(roster_text& out, const roster_layout& layout, const player& p)
+char* put_leading_block(char* at, const roster_layout& layout, const player& p)
 {
-    put_field(out, p.Name, sizeof p.Name, 13, true);
-    put_int(out, 3, p.Age);
-    put_field(out, p.Nat, sizeof p.Nat, 4, false);
-    put_int(out, 3, p.St);
-    put_int(out, 3, p.Tk);
-    put_int(out, 3, p.Ps);
-    put_int(out, 3, p.Sh);
-    put_int(out, 3, p.Ag);
+    at = put_field(at, p.Name, sizeof p.Name, 13, true);
+    at = put_int(at, 3, p.Age);
+    at = put_field(at, p.Nat, sizeof p.Nat, 4, false);
+    at = put_int(at, 3, p.St);
+    at = put_int(at, 3, p.Tk);
+    at = put_int(at, 3, p.Ps);
+    at = put_int(at, 3, p.Sh);
+    at = put_int(at, 3, p.Ag);
     if (layout.short_form) {
-        put_int(out, 4, ability_value(p.Abl));
+        at = put_int(at, 4, ability_value(p.Abl));
     } else {
-        put_int(out, 4, p.KAb);
-        put_int(out, 4, p.TAb);
-        put_int(out, 4, p.PAb);
-        put_int(out, 4, p.SAb);
+        at = put_int(at, 4, p.KAb);
+        at = put_int(at, 4, p.TAb);
+        at = put_int(at, 4, p.PAb);
+        at = put_int(at, 4, p.SAb);
     }
-    put_int(out, 4, p.Gam);
+    return put_int(at, 4, p.Gam);
 }
 
-void put_row(roster_text& out, const roster_layout& layout, const player& p)
+// Puts the row of `p` into `row` of row_room bytes; gives its end.
+char* put_row(char* row, const roster_layout& layout, const player& p)
 {
-    put_leading_block(out, layout, p);
+    char* at = put_leading_block(row, layout, p);
     for (int g = 0; g < num_middle_groups; g++) {
         const column_group& group = middle_groups[g];
         if (!layout.middle[g])
@@ -185,23 +217,29 @@ void put_row(roster_text& out, const roster_layout& layout, const player& p)
             int32_t value = p.*group.fields[i];
             if (group.presence != nullptr)
                 value = optional_value(value);
-            put_int(out, group.width, value);
+            at = put_int(at, group.width, value);
         }
     }
     if (layout.fit)
-        put_int(out, fit_width, optional_value(p.Fit));
-    out += '\n';
+        at = put_int(at, fit_width, optional_value(p.Fit));
+    *at++ = '\n';
+    return at;
 }
+
+// The file being put together in memory, to be written in one go.
+using roster_text = std::string;
 
 // One piece of the header line, or with `dashes` of the separator line.
 void put_piece(roster_text& out, const char* piece, bool dashes)
 {
-    if (!dashes) {
-        out += piece;
+    const std::size_t start = out.size();
+    out += piece;
+    if (!dashes)
         return;
+    for (std::size_t i = start; i < out.size(); i++) {
+        if (out[i] != '\n')
+            out[i] = '-';
     }
-    for (const char* c = piece; *c != '\0'; c++)
-        out += *c == '\n' ? '\n' : '-';
 }
 
 void put_header(roster_text& out, const roster_layout& layout, bool dashes)
@@ -228,8 +266,11 @@ void write_roster(std::FILE* roster_stream, const player* table, int num_records
     out.reserve(static_cast<std::size_t>(num_records + 2) * 160);
     put_header(out, layout, false);
     put_header(out, layout, true);
-    for (int i = 1; i <= num_records; i++)
-        put_row(out, layout, table[i]);
+    char row[row_room];
+    for (int i = 1; i <= num_records; i++) {
+        const char* end = put_row(row, layout, table[i]);
+        out.append(row, static_cast<std::size_t>(end - row));
+    }
     std::fwrite(out.data(), 1, out.size(), roster_stream);
 }
 
