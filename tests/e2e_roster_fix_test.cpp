@@ -404,4 +404,127 @@ TEST(RosterFix, TheSpreadsheetPathFollowsTheHints)
     }
 }
 
+// The notes of a broken file on every line: a note said on more lines than a
+// roster has rows is said once with the count of the rest, and past 1000
+// notes of different words the rest is only counted.
+TEST(RosterFix, NotesSaidOnManyLinesAreCounted)
+{
+    const std::string head = "Name St Tk Ps Sh\n--\nAdams 16 1 1 1\n";
+    auto nul_lines = [](int lines, bool growing) {
+        std::string text;
+        for (int i = 1; i <= lines; i++)
+            text += std::string(growing ? static_cast<std::size_t>(i) : 1, '\0') + "\n";
+        return text;
+    };
+    auto note = [](int line, const std::string& text, const char* kind = "fixed-nul-byte") {
+        return "teamsheet-roster: club.txt:" + std::to_string(line) + ": note: fixed: " + text +
+               " [" + kind + "]\n";
+    };
+    const std::string header_note = note(1,
+                                         "the header names 5 columns; a row of one value a "
+                                         "column is read as a player, every other column "
+                                         "absent",
+                                         "fixed-few-columns");
+    struct case_row {
+        const char* name;
+        std::string body;
+        std::string notes;
+    };
+    std::string sixty_four;
+    for (int line = 4; line < 4 + 64; line++)
+        sixty_four += note(line, "1 NUL byte is removed");
+    std::string thousand; // with the header's note
+    for (int line = 4; line < 4 + 999; line++) {
+        const int n = line - 3;
+        thousand += note(line, std::to_string(n) + (n == 1 ? " NUL byte is" : " NUL bytes are") +
+                                   " removed");
+    }
+    const case_row cases[] = {
+        {"64 lines, each said", nul_lines(64, false), sixty_four},
+        {"65 lines, said once", nul_lines(65, false),
+         note(4, "1 NUL byte is removed (the same on 64 more lines, up to line 68)")},
+        {"1002 notes of different words", nul_lines(1002, true),
+         thousand + "teamsheet-roster: club.txt: 3 more notes are not shown, up to line 1005\n"},
+    };
+    for (const case_row& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::scratch_dir dir;
+        dir.write("club.txt", head + c.body);
+        const run_result r = run_tool(dir, {"--fix", "club"});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(e2e::same_bytes(expect_text(header_note + c.notes), r.err));
+    }
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// --fix reads a file of any size in bounded memory: under a limit of 16 MB
+// of address space, a broken 12 MB export of a warning on every line and a
+// 10 MB line are read through and told as on a roster of a few lines.
+TEST(RosterFix, ReadsAHugeFileInBoundedMemory)
+{
+    if (e2e::windows_program())
+        GTEST_SKIP() << "the address space limit is set by a POSIX shell";
+    const int rows = 200000;
+    const std::string row = "\"Adams,,eng,15,1,1,1,30,310,0,0,0,18,52,0,1,0,0,0,2,0,0,90";
+    std::string broken = "Name,Age,Nat,St,Tk,Ps,Sh,Ag,KAb,TAb,PAb,SAb,Gam,Sav,Ktk,Kps,Sht,Gls,Ass,"
+                         "DP,Inj,Sus,Fit\n";
+    broken.reserve(broken.size() + static_cast<std::size_t>(rows) * (row.size() + 2));
+    for (int i = 0; i < rows; i++)
+        broken.append(row).append(1, '\0').append(1, '\n');
+    const std::string last = std::to_string(rows + 1);
+    const std::string more = std::to_string(rows - 2) + " more lines, up to line " + last + ") ";
+    const std::string said =
+        "teamsheet-roster: big.txt:1: note: fixed: the file is comma-separated; its values are "
+        "written with blanks between them [fixed-separated-file]\n"
+        "teamsheet-roster: big.txt:2: note: fixed: 1 NUL byte is removed (the same on " +
+        std::to_string(rows - 1) + " more lines, up to line " + last +
+        ") [fixed-nul-byte]\n"
+        "teamsheet-roster: big.txt:2: warning: line 2 holds values, but not one for each column "
+        "of the header, so it is taken for the separator line and its values are not read "
+        "[values-on-line-2]\n"
+        "teamsheet-roster: big.txt:3: note: fixed: the empty values of Age are written as absent "
+        "(the same on " +
+        more +
+        "[fixed-empty-value]\n"
+        "teamsheet-roster: big.txt:3: warning: a quote has no closing quote, so the line is read "
+        "as written (the same on " +
+        more +
+        "[unclosed-quote]\n"
+        "teamsheet-roster: big.txt: " +
+        std::to_string(rows - 1) +
+        " player rows, and a run reads at most 50 players; teamsheet-roster writes 51 at most, "
+        "so nothing is written; move the players from line 53 on to another roster\n";
+    const std::string long_said =
+        "teamsheet-roster: long.txt:1: warning: the line has more than 65536 bytes, so it is "
+        "read as written [unrepaired-line]\n"
+        "teamsheet-roster: long.txt:1: warning: header word 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' "
+        "has 10000000 characters; a column name has at most 9, so this column is not read "
+        "[long-column-name]\n";
+    std::string ten_million_x;
+    ten_million_x.resize(10000000, 'x');
+    struct case_row {
+        const char* name;
+        std::string bytes;
+        int code;
+        std::string err;
+    };
+    const case_row cases[] = {
+        {"big", std::move(broken), 1, said},
+        {"long", ten_million_x + "\n", 0, long_said},
+    };
+    for (const case_row& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::scratch_dir dir;
+        dir.write(std::string(c.name) + ".txt", c.bytes);
+        e2e::run_options options;
+        options.executable = "sh";
+        options.args = {"-c", "ulimit -v 16384 && exec \"$0\" --fix \"$1\" >/dev/null",
+                        e2e::program_path("teamsheet-roster"), c.name};
+        const run_result r = dir.run(options);
+        EXPECT_EQ(r.exit_code, c.code) << r.err.substr(0, 400);
+        EXPECT_TRUE(e2e::same_bytes(c.err, r.err));
+    }
+}
+#endif
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -448,6 +449,86 @@ TEST(LenientReader, NamesEachRepairAndWhatItLeaves)
         EXPECT_EQ(shown(roster.fixed), c.fixed);
         EXPECT_EQ(shown(roster.unfixed), c.unfixed);
     }
+}
+
+// The reader over a file read a few bytes at a time, its text taken a few
+// bytes at a time: a unit, a surrogate pair, a CR LF or a long line cut
+// between two reads comes out as from the whole file at once.
+struct trickle {
+    const std::string* bytes;
+    std::size_t at;
+    std::size_t step;
+    lenient_roster* roster;
+};
+
+std::size_t read_trickle(void* context, unsigned char* bytes, std::size_t size)
+{
+    auto* t = static_cast<trickle*>(context);
+    const std::size_t n = std::min({size, t->step, t->bytes->size() - t->at});
+    std::copy_n(t->bytes->data() + t->at, n, bytes);
+    t->at += n;
+    return n;
+}
+
+void restart_trickle(void* context)
+{
+    static_cast<trickle*>(context)->at = 0;
+}
+
+void take_trickled_note(void* context, bool fixed, repair_note&& note)
+{
+    lenient_roster* roster = static_cast<trickle*>(context)->roster;
+    (fixed ? roster->fixed : roster->unfixed).push_back(std::move(note));
+}
+
+lenient_roster trickled_roster(const std::string& bytes, std::size_t step)
+{
+    lenient_roster roster;
+    trickle t{&bytes, 0, step, &roster};
+    lenient_reader* reader = start_lenient_reader({read_trickle, restart_trickle, &t},
+                                                  {take_trickled_note, &t});
+    unsigned char piece[7];
+    std::size_t n = 0;
+    while ((n = lenient_text(reader, piece, std::min(step, sizeof piece))) > 0)
+        roster.text.append(reinterpret_cast<const char*>(piece), n);
+    end_lenient_reader(reader);
+    return roster;
+}
+
+TEST(LenientReader, ReadsAFileInPiecesAsAWhole)
+{
+    const std::string long_line = std::string(40000, 'x') + std::string(2, '\0') +
+                                  std::string(40000, 'y') + std::string(1, '\0') + "z";
+    const std::string inputs[] = {
+        utf16_le(header19 + "\r\n--\r\n", true) +
+            std::string("A\0d\0\x3D\xD8\x00\xDEm\0s\0\x09\x20", 14) +
+            utf16_le(row19.substr(1) + "\r\n", false) + std::string("\x3D\xD8", 2),
+        "\xEF\xBB\xBF" + header19 + "\r\nAdams" + row19 + "\r\n\"Cole" + row19,
+        "Name,St,Tk,Ps,Sh\r\n" + long_line + "\r\nAdams,1,2,3,4\n" + long_line,
+    };
+    for (const std::string& bytes : inputs) {
+        lenient_roster whole = fixed_roster(bytes);
+        for (std::size_t step : {std::size_t{1}, std::size_t{3}}) {
+            SCOPED_TRACE(step);
+            lenient_roster pieces = trickled_roster(bytes, step);
+            EXPECT_EQ(pieces.text, whole.text);
+            EXPECT_EQ(shown(pieces.fixed), shown(whole.fixed));
+            EXPECT_EQ(shown(pieces.unfixed), shown(whole.unfixed));
+        }
+    }
+    // A line too long for a roster's goes as it is, but for its NUL bytes.
+    lenient_roster roster = fixed_roster(inputs[2]);
+    const std::string as_written = std::string(40000, 'x') + std::string(40000, 'y') + "z\r\n";
+    EXPECT_EQ(roster.text.substr(0, roster.text.find('\n', 100) + 1),
+              "Name St Tk Ps Sh Nat Age Ag KAb TAb PAb SAb Abl Gam Sub Min Mom Con Cls\n" +
+                  as_written);
+    EXPECT_EQ(
+        shown(roster.unfixed),
+        (std::vector<std::string>{
+            "2: the line has more than 65536 bytes, so it is read as written [unrepaired-line]",
+            "4: the line has more than 65536 bytes, so it is read as written "
+            "[unrepaired-line]"}));
+    EXPECT_EQ(roster.file_line, (std::vector<int64_t>{1, 2, 3, 4}));
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "base/base.h"
@@ -151,18 +153,18 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
     }
 }
 
-// The finding of the tool on the file's line: `file_line` gives the file's
-// line of each line checked when the check read a repaired text.
-finding on_file_line(const finding& f, const std::vector<int64_t>* file_line)
+// The finding of the tool on the file's line: `file_line`, when the check
+// read the lenient reader's text, gives the file's line of each of its lines.
+finding on_file_line(const finding& f, const lenient_reader* file_line)
 {
     finding shown = f;
-    if (file_line != nullptr && f.line > 0 && static_cast<std::size_t>(f.line) <= file_line->size())
-        shown.line = (*file_line)[static_cast<std::size_t>(f.line - 1)];
+    if (file_line != nullptr && f.line > 0)
+        shown.line = lenient_file_line(file_line, f.line);
     return shown;
 }
 
 // A line of the text read as the file's line.
-std::string on_file_line_number(int64_t line, const std::vector<int64_t>* file_line)
+std::string on_file_line_number(int64_t line, const lenient_reader* file_line)
 {
     finding f{};
     f.line = line;
@@ -174,7 +176,7 @@ std::string on_file_line_number(int64_t line, const std::vector<int64_t>* file_l
 // still written, and the user learns what it lost. Gives the number of losses, and sets `whole` when no value of the file
 // reaches the output as written: a file in a wide encoding, a blank header.
 int warn_of_losses(const char* file_name, const finding_list& findings,
-                   const std::vector<int64_t>* file_line, bool* whole)
+                   const lenient_reader* file_line, bool* whole)
 {
     int losses = 0;
     for (const finding& f : findings) {
@@ -209,7 +211,7 @@ int warn_of_layout_losses(const char* file_name, int num_players)
 // which rows a run does not read; --fix also which names a sheet cannot
 // tell apart.
 void warn_of_kept_rows(const char* file_name, int num_players, const roster_notes& notes,
-                       const std::vector<int64_t>* file_line, bool fix)
+                       const lenient_reader* file_line, bool fix)
 {
     finding_list findings;
     check_kept_rows(players, num_players, notes, &findings);
@@ -220,12 +222,110 @@ void warn_of_kept_rows(const char* file_name, int num_players, const roster_note
     }
 }
 
+// The lenient reader's notes as --fix says them, kept in bounded room
+// however long the file: each line's repairs, then what it left as it was;
+// the same words on more lines than a roster has rows said once, with the
+// count of the rest; past the room, only counted.
+struct repair_report {
+    struct occurrence {
+        int64_t line;
+        int64_t order; // among all the notes, as they were made
+    };
+    struct said {
+        finding worded;
+        bool fixed;
+        int64_t count;                 // lines it is said on
+        int64_t last_line;             // the last of them
+        std::vector<occurrence> first; // the first max_repeated_notes + 1 of them
+    };
+    std::unordered_map<std::string, said> by_words; // the kind's name and the words
+    std::size_t kept_bytes = 0;
+    int64_t made = 0;
+    int64_t losses = 0; // notes of values that do not reach the roster as meant, said or not
+    int64_t unsaid = 0; // notes past the room
+    int64_t unsaid_last_line = 0;
+};
+
+// Room for the notes of a broken file; a sound roster's take a few kB.
+constexpr std::size_t most_said_notes = 1000;
+constexpr std::size_t most_said_bytes = 1 << 20;
+
+void take_repair_note(void* context, bool fixed, repair_note&& note)
+{
+    auto& report = *static_cast<repair_report*>(context);
+    const int64_t order = report.made++;
+    finding_list worded;
+    word_repair(note, &worded);
+    finding& f = worded.front();
+    report.losses += drops_data(f) ? 1 : 0;
+    std::string words = std::string(info_of(f.kind).name) + ": " + f.text;
+    auto found = report.by_words.find(words);
+    if (found == report.by_words.end()) {
+        if (report.by_words.size() >= most_said_notes ||
+            report.kept_bytes + 2 * words.size() > most_said_bytes) {
+            report.unsaid++;
+            report.unsaid_last_line = std::max(report.unsaid_last_line, note.line);
+            return;
+        }
+        report.kept_bytes += 2 * words.size();
+        found = report.by_words
+                    .emplace(std::move(words), repair_report::said{std::move(f), fixed, 0, 0, {}})
+                    .first;
+    }
+    repair_report::said& said = found->second;
+    said.count++;
+    said.last_line = std::max(said.last_line, note.line);
+    if (said.first.size() <= static_cast<std::size_t>(max_repeated_notes))
+        said.first.push_back({note.line, order});
+}
+
+// The repairs and what the reader left as it was, in line order, each
+// line's repairs first; then the count of those there was no room for.
+void print_repairs(const char* file_name, const repair_report& report)
+{
+    struct line_said {
+        bool fixed;
+        int64_t order;
+        finding f;
+    };
+    std::vector<line_said> lines;
+    for (const auto& entry : report.by_words) {
+        const repair_report::said& said = entry.second;
+        if (said.count > max_repeated_notes) {
+            finding once = said.worded;
+            once.line = said.first.front().line;
+            once.text = said_on_more_lines(once.text, said.count - 1, said.last_line);
+            lines.push_back({said.fixed, said.first.front().order, std::move(once)});
+            continue;
+        }
+        for (const repair_report::occurrence& o : said.first) {
+            finding each = said.worded;
+            each.line = o.line;
+            lines.push_back({said.fixed, o.order, std::move(each)});
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const line_said& a, const line_said& b) {
+        if (a.f.line != b.f.line)
+            return a.f.line < b.f.line;
+        if (a.fixed != b.fixed)
+            return a.fixed;
+        return a.order < b.order;
+    });
+    for (const line_said& l : lines)
+        print_finding(stderr, prefix, file_name, l.f);
+    if (report.unsaid > 0)
+        std::fprintf(stderr, "%s%s: %s\n", prefix, shown_name(file_name).c_str(),
+                     unsaid_notes(report.unsaid, report.unsaid_last_line).c_str());
+}
+
 // Reads the roster into the players table and names on standard error what
 // it loses: what the reader does not carry as written and what the
-// canonical layout leaves out. Adds the losses to `losses`. Gives the number
-// of players, or -1 after a message.
-int read_checked_roster(std::FILE* roster, const char* filename,
-                        const std::vector<int64_t>* file_line, int* losses, bool* whole)
+// canonical layout leaves out; with `repaired` it reads the lenient
+// reader's text of the file, whose notes `repairs` gathers as it goes, and
+// says them first. Adds the losses to `losses`. Gives the number of
+// players, or -1 after a message.
+int read_checked_roster(std::FILE* roster, const char* filename, lenient_reader* repaired,
+                        const repair_report* repairs, int* losses, bool* whole)
 {
     roster_notes notes;
     finding_list findings;
@@ -233,12 +333,21 @@ int read_checked_roster(std::FILE* roster, const char* filename,
     // The file as named, which the tool takes when NAME.txt is not there.
     const std::string repair = "teamsheet-roster --fix -o " + command_name(filename) + " " +
                                command_name(filename);
-    int num_players = read_roster_findings(roster, players, most_players, repair, &notes,
-                                           &findings);
+    int num_players = repaired != nullptr
+                          ? read_repaired_roster_findings(repaired, roster, players, most_players,
+                                                          repair, &notes, &findings)
+                          : read_roster_findings(roster, players, most_players, repair, &notes,
+                                                 &findings);
     if (num_players < 0) {
         fail_errno("cannot be read", filename, errno);
         return -1;
     }
+    if (repairs != nullptr) {
+        print_repairs(filename, *repairs);
+        // What the lenient reader could not repair is not carried as meant.
+        *losses += static_cast<int>(std::min<int64_t>(repairs->losses, INT_MAX / 2));
+    }
+    const lenient_reader* file_line = repaired;
     *losses += warn_of_losses(filename, findings, file_line, whole);
     // A tidied copy without them would lose players silently.
     if (notes.rows_past_limit > 0) {
@@ -267,55 +376,63 @@ int read_all(std::FILE* stream, std::string* bytes)
     return std::ferror(stream) ? 0 : 1;
 }
 
-// The lenient reader's repairs as notes, "fixed: TEXT", and what it could
-// not repair as warnings, in line order; gives the number of warnings, the
-// values that do not reach the roster as meant.
-int print_repairs(const char* file_name, const lenient_roster& lenient)
-{
-    finding_list findings;
-    word_repairs(lenient, &findings);
-    int losses = 0;
-    for (const finding& f : findings) {
-        print_finding(stderr, prefix, file_name, f);
-        losses += drops_data(f) ? 1 : 0;
-    }
-    return losses;
-}
-
 // The roster as it was read and as it is to be written.
 struct tidied_roster {
-    std::string bytes;   // the file as it was, when --fix read it whole
-    int num_players = 0; // in players
-    int losses = 0;      // values and rows the output would not carry
-    bool whole = false;  // not one value of the file is carried as written
+    std::string bytes;        // the file's first bytes, when --fix read it
+    bool bytes_whole = false; // `bytes` is the whole file
+    int num_players = 0;      // in players
+    int losses = 0;           // values and rows the output would not carry
+    bool whole = false;       // not one value of the file is carried as written
 };
+
+// More of the file than the canonical layout of the most players it writes
+// can take (52 lines of at most 31 values): such a file is never tidy already.
+constexpr std::size_t most_compared_bytes = 1 << 20;
+
+// The roster file as the lenient reader takes it, its first bytes kept.
+struct fix_input {
+    std::FILE* file;
+    tidied_roster* tidied;
+};
+
+std::size_t read_fix_input(void* context, unsigned char* bytes, std::size_t size)
+{
+    auto* in = static_cast<fix_input*>(context);
+    const std::size_t n = std::fread(bytes, 1, size, in->file);
+    std::string& kept = in->tidied->bytes;
+    if (in->tidied->bytes_whole) {
+        const std::size_t room = most_compared_bytes - std::min(most_compared_bytes, kept.size());
+        kept.append(reinterpret_cast<const char*>(bytes), std::min(n, room));
+        in->tidied->bytes_whole = n <= room;
+    }
+    return n;
+}
+
+void restart_fix_input(void* context)
+{
+    auto* in = static_cast<fix_input*>(context);
+    std::rewind(in->file);
+    in->tidied->bytes.clear();
+    in->tidied->bytes_whole = true;
+}
 
 // Reads the open roster, leniently with --fix, into players. Gives 0 after
 // a message.
 int read_for_tidying(std::FILE* roster, const char* filename, bool fix, tidied_roster* tidied)
 {
     if (!fix) {
-        tidied->num_players = read_checked_roster(roster, filename, nullptr, &tidied->losses,
-                                                  &tidied->whole);
+        tidied->num_players = read_checked_roster(roster, filename, nullptr, nullptr,
+                                                  &tidied->losses, &tidied->whole);
         return tidied->num_players >= 0;
     }
-    if (!read_all(roster, &tidied->bytes)) {
-        fail_errno("cannot be read", filename, errno);
-        return 0;
-    }
-    lenient_roster lenient;
-    read_roster_leniently(tidied->bytes.data(), tidied->bytes.size(), &lenient);
-    // What the lenient reader could not repair is not carried as meant.
-    tidied->losses += print_repairs(filename, lenient);
-    errno = 0;
-    std::FILE* repaired = open_byte_stream(lenient.text.data(), lenient.text.size());
-    if (repaired == nullptr) {
-        fail_errno("no scratch space for the repaired roster", filename, errno);
-        return 0;
-    }
-    tidied->num_players = read_checked_roster(repaired, filename, &lenient.file_line,
-                                              &tidied->losses, &tidied->whole);
-    std::fclose(repaired);
+    tidied->bytes_whole = true;
+    fix_input in{roster, tidied};
+    repair_report repairs;
+    lenient_reader* repaired = start_lenient_reader({read_fix_input, restart_fix_input, &in},
+                                                    {take_repair_note, &repairs});
+    tidied->num_players = read_checked_roster(roster, filename, repaired, &repairs, &tidied->losses,
+                                              &tidied->whole);
+    end_lenient_reader(repaired);
     return tidied->num_players >= 0;
 }
 
@@ -531,7 +648,8 @@ int tidy_in_place(const char* name)
                      shown_name(filename).c_str());
         return 1;
     }
-    if (canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {
+    if (tidied.bytes_whole &&
+        canonical_text(tidied.num_players) == without_carriage_returns(tidied.bytes)) {
         std::printf("%s is tidy already; nothing is changed\n", shown_name(filename).c_str());
         return 0;
     }

@@ -189,7 +189,11 @@ constexpr std::size_t line_block_size = 16384;
 // What the block holds past the last line given out is taken from the
 // stream, so the stream's own position is past it.
 struct line_source {
-    std::FILE* stream;
+    std::FILE* stream; // whose error flag tells a read error from the end
+    // Where the blocks come from when they are made, not read: `size`
+    // bytes at most, fewer only at the end; nullptr reads the stream.
+    std::size_t (*fill)(void* context, unsigned char* bytes, std::size_t size);
+    void* fill_context;
     std::size_t next; // the first byte of the block not given out
     std::size_t end;  // the bytes in the block
     bool drained;     // the stream gave its last block: its end or a read error
@@ -200,6 +204,12 @@ struct line_source {
 
 // Starts `source` on `stream` from the stream's position.
 void start_line_source(line_source* source, std::FILE* stream);
+// Starts `source` on the blocks that `fill` makes from `context`; `errors`
+// is the stream whose error flag fill leaves a read error on.
+void start_made_line_source(line_source* source,
+                            std::size_t (*fill)(void* context, unsigned char* bytes,
+                                                std::size_t size),
+                            void* context, std::FILE* errors);
 // Gives the stream back the bytes of the block not given out, so that it
 // stands after the last line read, as a reader of one byte at a time would
 // leave it (a stream that cannot seek stays where it is).

@@ -144,16 +144,28 @@ int one_edit_apart(const char* a, const char* b, bool ignore_case)
 void start_line_source(line_source* source, std::FILE* stream)
 {
     source->stream = stream;
+    source->fill = nullptr;
+    source->fill_context = nullptr;
     source->next = 0;
     source->end = 0;
     source->drained = false;
     source->block[0] = '\n';
 }
 
+void start_made_line_source(line_source* source,
+                            std::size_t (*fill)(void* context, unsigned char* bytes,
+                                                std::size_t size),
+                            void* context, std::FILE* errors)
+{
+    start_line_source(source, errors);
+    source->fill = fill;
+    source->fill_context = context;
+}
+
 void return_unread_bytes(line_source* source)
 {
     const std::size_t unread = source->end - source->next;
-    if (unread == 0)
+    if (unread == 0 || source->fill != nullptr)
         return;
     if (std::fseek(source->stream, -static_cast<long>(unread), SEEK_CUR) == 0) {
         source->end = source->next;
@@ -171,7 +183,9 @@ int refill(line_source* source)
     source->end = 0;
     if (source->drained)
         return 0;
-    source->end = std::fread(source->block, 1, line_block_size, source->stream);
+    source->end = source->fill != nullptr
+                      ? source->fill(source->fill_context, source->block, line_block_size)
+                      : std::fread(source->block, 1, line_block_size, source->stream);
     source->drained = source->end < line_block_size;
     source->block[source->end] = '\n';
     std::memset(source->block + source->end + 1, 0, 7);

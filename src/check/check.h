@@ -79,6 +79,7 @@ enum class data_effect { keeps, drops };
     X(cut_in_character, "cut-in-character", warning, drops, "a Name over {} bytes or a Nat over {}, which the reader would cut inside a UTF-8 character", name_bytes_kept, nat_bytes_kept) \
     X(row_not_header, "row-not-header", warning, drops, "a row of a player's length but of fewer values than the header has columns, which --fix leaves as it is") \
     X(values_on_line_2, "values-on-line-2", warning, drops, "a line 2 of values, but not one a column of the header, which --fix takes for the separator line") \
+    X(unrepaired_line, "unrepaired-line", warning, drops, "a line of more than {} bytes, which --fix reads as written but for its NUL bytes", max_repaired_line) \
     /* the team sheet */ \
     X(sheet_encoding, "sheet-encoding", error, keeps, "the sheet is UTF-16 or UTF-32 text, which a run never writes") \
     X(missing_line, "missing-line", error, keeps, "a line of the layout that the sheet lacks, at its end or in the middle, where the lines after it are read as the next ones") \
@@ -175,6 +176,8 @@ bool drops_data(const finding& f);
 // mark)"), or an empty text when they say nothing of the kind. Gives 0 on a
 // read error, 1 otherwise.
 int read_wide_encoding(std::FILE* stream, std::string* what);
+// The same from the first `n` bytes of a text (32 are enough).
+std::string wide_encoding_text(const unsigned char* first_bytes, std::size_t n);
 
 // What the roster check learnt that the sheet check needs.
 struct roster_facts {
@@ -200,6 +203,12 @@ int check_roster(std::FILE* roster, const run_settings& settings, const team_cho
 // when the stream could not be read.
 int read_roster_findings(std::FILE* roster, player* table, int max_players,
                          const std::string& repair, roster_notes* notes, finding_list* findings);
+// The same over the text that the lenient reader `repaired` makes of the
+// file on `roster`, read once to its end as it is made; -1 after a read
+// error of `roster`.
+int read_repaired_roster_findings(lenient_reader* repaired, std::FILE* roster, player* table,
+                                  int max_players, const std::string& repair, roster_notes* notes,
+                                  finding_list* findings);
 
 // Appends in file order the findings of what the reader noted while it read
 // `table` (its players 1 to `num_players`, file lines in notes.player_line):
@@ -331,6 +340,11 @@ std::string count_of(int64_t n, const char* thing);
 // "a run reads at most 50 players", from max_run_players: the words every
 // program states the limit in.
 std::string run_player_limit();
+// The words of a note said once for every line of a long run of it:
+// "TEXT (the same on 999 more lines, up to line 1002)".
+std::string said_on_more_lines(const std::string& text, int64_t more, int64_t last_line);
+// What stands for the `count` notes past those there is room to say.
+std::string unsaid_notes(int64_t count, int64_t last_line);
 // "teamsheet-roster --fix -o hawks.txt hawks.csv": the repair of the file
 // `file_name` that writes the roster `rostername` a run reads, names quoted
 // for a shell where they need it; "... -o hawks.txt hawks" when the file is

@@ -10,9 +10,14 @@ int read_wide_encoding(std::FILE* stream, std::string* what)
     if (std::ferror(stream))
         return 0;
     std::rewind(stream);
-    const wide_encoding found = find_wide_encoding(first_bytes, n);
-    *what = found.kind == wide_kind::none
-                ? std::string()
-                : std::string(found.mark > 0 ? "is " : "looks like ") + found.name;
+    *what = wide_encoding_text(first_bytes, n);
     return 1;
+}
+
+std::string wide_encoding_text(const unsigned char* first_bytes, std::size_t n)
+{
+    const wide_encoding found = find_wide_encoding(first_bytes, n);
+    return found.kind == wide_kind::none
+               ? std::string()
+               : std::string(found.mark > 0 ? "is " : "looks like ") + found.name;
 }

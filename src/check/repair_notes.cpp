@@ -94,6 +94,8 @@ std::string text_of(const repair_note& note)
     case repair_kind::values_on_line_2:
         return "line 2 holds values, but not one for each column of the header, so it is taken "
                "for the separator line and its values are not read";
+    case repair_kind::long_line:
+        return "the line has more than " + number(note.count) + " bytes, so it is read as written";
     }
     return std::string();
 }
@@ -120,6 +122,7 @@ finding_kind kind_of(repair_kind kind)
     case repair_kind::cut_in_character: return finding_kind::cut_in_character;
     case repair_kind::row_not_header: return finding_kind::row_not_header;
     case repair_kind::values_on_line_2: return finding_kind::values_on_line_2;
+    case repair_kind::long_line: return finding_kind::unrepaired_line;
     }
     return finding_kind::unclosed_quote;
 }

@@ -189,17 +189,12 @@ void hand_over(finding_list& found, finding_list* findings)
 
 } // namespace
 
-int read_roster_findings(std::FILE* roster, player* table, int max_players,
-                         const std::string& repair, roster_notes* notes, finding_list* findings)
+namespace {
+
+// The findings of a roster read, `wide` what its first bytes say it is.
+int word_read_roster(int num_players, const std::string& wide, const player* table,
+                     const std::string& repair, const roster_notes* notes, finding_list* findings)
 {
-    std::string wide;
-    if (!read_wide_encoding(roster, &wide))
-        return -1;
-    int num_players = read_roster(roster, table, max_players, notes);
-    bool failed = std::ferror(roster) != 0;
-    std::rewind(roster);
-    if (failed)
-        return -1;
     if (!wide.empty()) {
         // Every other finding would be noise from the reader misreading it.
         // Nothing of such a file is carried as written, so the roster tool
@@ -213,6 +208,37 @@ int read_roster_findings(std::FILE* roster, player* table, int max_players,
     }
     word_reader_notes(*notes, table, num_players, repair, findings);
     return num_players;
+}
+
+} // namespace
+
+int read_roster_findings(std::FILE* roster, player* table, int max_players,
+                         const std::string& repair, roster_notes* notes, finding_list* findings)
+{
+    std::string wide;
+    if (!read_wide_encoding(roster, &wide))
+        return -1;
+    int num_players = read_roster(roster, table, max_players, notes);
+    bool failed = std::ferror(roster) != 0;
+    std::rewind(roster);
+    if (failed)
+        return -1;
+    return word_read_roster(num_players, wide, table, repair, notes, findings);
+}
+
+int read_repaired_roster_findings(lenient_reader* repaired, std::FILE* roster, player* table,
+                                  int max_players, const std::string& repair, roster_notes* notes,
+                                  finding_list* findings)
+{
+    line_source source;
+    start_made_line_source(&source, lenient_text, repaired, roster);
+    int num_players = read_made_roster(&source, table, max_players, notes);
+    if (std::ferror(roster) != 0)
+        return -1;
+    const unsigned char* first = nullptr;
+    const std::size_t n = lenient_first_bytes(repaired, &first);
+    return word_read_roster(num_players, wide_encoding_text(first, n), table, repair, notes,
+                            findings);
 }
 
 int check_roster(std::FILE* roster, const run_settings& settings, const team_choice& choice,

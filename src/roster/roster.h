@@ -164,6 +164,9 @@ extern player players[last_player_index + 1];
 // the stream stands after the last row it took.
 int read_roster(std::FILE* roster_stream, player* table, int max_players,
                 roster_notes* notes = nullptr);
+// read_roster with notes over the text that `source` gives, which a reader
+// makes as it goes (the lenient reader's repaired text), read to its end.
+int read_made_roster(line_source* source, player* table, int max_players, roster_notes* notes);
 
 // Writes records 1 to `num_records` (at most 51; 0 or less writes nothing) of
 // `table` to `roster_stream` in the canonical fixed-width layout, one set of
@@ -215,6 +218,18 @@ wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size);
 std::string wide_text_as_utf8(const unsigned char* bytes, std::size_t size,
                               const wide_encoding& encoding, int* bad);
 
+// Wide text turned into UTF-8 a block at a time, as it is read.
+struct wide_decoder {
+    wide_encoding encoding;
+    std::size_t to_skip; // of the byte-order mark, not yet passed
+    std::string pending; // bytes of a unit, or of a surrogate pair, not whole yet
+};
+void start_wide_decoder(wide_decoder* decoder, const wide_encoding& encoding);
+// Adds the next `size` bytes of the file as UTF-8 to `out`, as
+// wide_text_as_utf8 does for the whole; `last` when no more bytes follow.
+void decode_wide_bytes(wide_decoder* decoder, const unsigned char* bytes, std::size_t size,
+                       bool last, std::string* out, int* bad);
+
 // Turns each Unicode space of the UTF-8 `line` into a blank; gives how many.
 int blank_unicode_spaces(std::string& line);
 
@@ -247,6 +262,7 @@ enum class repair_kind {
                       // falls inside a UTF-8 character
     row_not_header,   // count: the row's values, of: the header's
     values_on_line_2, // line 2 holds values, not one a column: taken for the separator
+    long_line,        // count: the most bytes of a line repaired; the line is read as written
 };
 
 struct repair_note {
@@ -272,7 +288,42 @@ struct lenient_roster {
 // quotes, Unicode spaces, column names in another letter case or one edit
 // off, rows of only the header's columns, no separator line, NUL bytes.
 // Nothing is guessed beyond that; what cannot be repaired stays as it was.
+// Notes in file order: a line's repairs, then what it left as it was.
 void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* roster);
+
+// The lenient reader over a file of any size in bounded memory: it reads
+// the bytes as it needs them and gives the repaired text a block at a time.
+// A line of more than max_repaired_line bytes is read as written but for
+// its NUL bytes, and said so.
+constexpr std::size_t max_repaired_line = 65536;
+
+// Where the bytes come from: up to `size` at a time, 0 at the end or after
+// a read error; `restart` goes back to the first byte (a wide file is read
+// twice, once to count what is no character).
+struct byte_feed {
+    std::size_t (*read)(void* context, unsigned char* bytes, std::size_t size);
+    void (*restart)(void* context);
+    void* context;
+};
+
+// Where each repair note goes as it is made, `fixed` for a repair, else for
+// what is left as it was: a line's notes come in the reader's order, lines
+// in file order, but for line 1, whose notes may follow others.
+struct repair_sink {
+    void (*take)(void* context, bool fixed, repair_note&& note);
+    void* context;
+};
+
+struct lenient_reader;
+lenient_reader* start_lenient_reader(const byte_feed& feed, const repair_sink& sink);
+void end_lenient_reader(lenient_reader* reader);
+// The next bytes of the repaired text, `size` of them but at its end; a
+// line_source's fill.
+std::size_t lenient_text(void* reader, unsigned char* bytes, std::size_t size);
+// The file's line of line `text_line` (from 1) of the text given so far.
+int64_t lenient_file_line(const lenient_reader* reader, int64_t text_line);
+// The first bytes of the text given so far (up to 32), to tell its encoding.
+std::size_t lenient_first_bytes(const lenient_reader* reader, const unsigned char** bytes);
 
 // Copies record `src` into record `dst`, texts as whole fields.
 void copy_player(const player* src, player* dst);

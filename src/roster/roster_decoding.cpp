@@ -93,41 +93,69 @@ wide_encoding find_wide_encoding(const unsigned char* bytes, std::size_t size)
     return {wide_kind::none, 0, nullptr};
 }
 
-std::string wide_text_as_utf8(const unsigned char* bytes, std::size_t size,
-                              const wide_encoding& encoding, int* bad)
+void start_wide_decoder(wide_decoder* decoder, const wide_encoding& encoding)
 {
-    const unsigned char* b = bytes;
-    const std::size_t n = size;
-    const wide_encoding& e = encoding;
-    const bool wide32 = e.kind == wide_kind::utf32le || e.kind == wide_kind::utf32be;
-    const bool big = e.kind == wide_kind::utf16be || e.kind == wide_kind::utf32be;
+    decoder->encoding = encoding;
+    decoder->to_skip = encoding.mark;
+    decoder->pending.clear();
+}
+
+void decode_wide_bytes(wide_decoder* decoder, const unsigned char* bytes, std::size_t size,
+                       bool last, std::string* out, int* bad)
+{
+    const std::size_t skipped = std::min(size, decoder->to_skip);
+    decoder->to_skip -= skipped;
+    std::string& pending = decoder->pending;
+    pending.append(reinterpret_cast<const char*>(bytes) + skipped, size - skipped);
+    const auto* b = reinterpret_cast<const unsigned char*>(pending.data());
+    const std::size_t n = pending.size();
+    const wide_kind kind = decoder->encoding.kind;
+    const bool wide32 = kind == wide_kind::utf32le || kind == wide_kind::utf32be;
+    const bool big = kind == wide_kind::utf16be || kind == wide_kind::utf32be;
     const std::size_t width = wide32 ? 4 : 2;
-    std::string out;
-    std::size_t i = e.mark;
+    std::size_t i = 0;
     for (; i + width <= n; i += width) {
         uint32_t c = unit_at(b + i, width, big);
-        if (!wide32 && c >= 0xD800 && c <= 0xDBFF && i + 2 * width <= n) {
-            uint32_t low = unit_at(b + i + width, width, big);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += width;
+        if (!wide32 && c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 2 * width <= n) {
+                uint32_t low = unit_at(b + i + width, width, big);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    i += width;
+                }
+            } else if (!last) {
+                break; // its low half may come with the next bytes
             }
         }
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             c = replacement_character;
             ++*bad;
         }
-        put_utf8(out, c);
+        put_utf8(*out, c);
     }
-    if (i < n) {
-        put_utf8(out, replacement_character);
+    if (last && i < n) {
+        put_utf8(*out, replacement_character);
         ++*bad;
+        i = n;
     }
+    pending.erase(0, i);
+}
+
+std::string wide_text_as_utf8(const unsigned char* bytes, std::size_t size,
+                              const wide_encoding& encoding, int* bad)
+{
+    wide_decoder decoder;
+    start_wide_decoder(&decoder, encoding);
+    std::string out;
+    decode_wide_bytes(&decoder, bytes, size, true, &out, bad);
     return out;
 }
 
 int blank_unicode_spaces(std::string& line)
 {
+    if (std::none_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; }))
+        return 0; // ASCII has no other spaces
+
     std::string out;
     int count = 0;
     for (std::size_t i = 0; i < line.size();) {

@@ -11,9 +11,10 @@
 
 namespace {
 
+// is_white_space, by one look-up a byte.
 bool blank(char c)
 {
-    return is_white_space(static_cast<unsigned char>(c)) != 0;
+    return byte_classes[static_cast<unsigned char>(c)] >= byte_blank;
 }
 
 // The values of one line.
@@ -85,9 +86,32 @@ std::size_t next_value(const std::string& line, std::size_t i, char separator)
     return i;
 }
 
+// The words of a line separated by white space, where a quote is a
+// character like any other.
+void split_words(const std::string& line, split_line* split)
+{
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    split->fields.reserve(max_line_tokens + 1);
+    for (;;) {
+        while (i < n && blank(line[i]))
+            i++;
+        if (i >= n)
+            return;
+        const std::size_t start = i;
+        while (i < n && !blank(line[i]))
+            i++;
+        split->fields.emplace_back(line, start, i - start);
+    }
+}
+
 // Splits the line into `split`; gives false at a quote without its end.
 bool split_once(const std::string& line, char separator, bool quotes, split_line* split)
 {
+    if (separator == 0 && !quotes) {
+        split_words(line, split);
+        return true;
+    }
     std::size_t i = 0;
     while (i <= line.size()) {
         i = next_value(line, i, separator);
@@ -131,7 +155,8 @@ split_line split_values(const std::string& line, char separator, bool quotes)
         split.unclosed_quote = true;
         split_once(line, separator, false, &split);
     }
-    split.inner_blanks = join_inner_blanks(split.fields);
+    // Words split at white space have no blank in them.
+    split.inner_blanks = separator == 0 && !quotes ? 0 : join_inner_blanks(split.fields);
     return split;
 }
 
@@ -169,7 +194,10 @@ char find_separator(const std::string& header)
 // The pass over the lines.
 
 struct lenient_pass {
-    lenient_roster* out;
+    repair_sink sink;
+    std::string* out;                // the repaired text of the line being read
+    int64_t text_lines;              // lines of repaired text made
+    bool second_line_split;          // line 2 is two lines of text: "--" and a player
     char separator;                  // 0 for white space
     std::vector<std::string> header; // the column names as the text gives them
     std::vector<int> column_of;      // known column of each, or -1
@@ -183,23 +211,29 @@ repair_note note_of(repair_kind kind, int64_t line, int64_t count = 0, int64_t o
 
 void fixed(lenient_pass& pass, repair_note note)
 {
-    pass.out->fixed.push_back(std::move(note));
+    pass.sink.take(pass.sink.context, true, std::move(note));
 }
 
 void unfixed(lenient_pass& pass, repair_note note)
 {
-    pass.out->unfixed.push_back(std::move(note));
+    pass.sink.take(pass.sink.context, false, std::move(note));
 }
 
 void put_line(lenient_pass& pass, int64_t file_line, const std::vector<std::string>& words)
 {
-    for (std::size_t i = 0; i < words.size(); i++) {
-        if (i > 0)
-            pass.out->text.push_back(' ');
-        pass.out->text += words[i];
+    std::string& out = *pass.out;
+    std::size_t at = out.size();
+    std::size_t length = words.size() + (words.empty() ? 1 : 0); // blanks and the line feed
+    for (const std::string& word : words)
+        length += word.size();
+    out.resize(at + length, ' ');
+    for (const std::string& word : words) {
+        at += word.copy(&out[at], word.size());
+        at++; // the blank after it
     }
-    pass.out->text.push_back('\n');
-    pass.out->file_line.push_back(file_line);
+    out.back() = '\n';
+    pass.text_lines++;
+    pass.second_line_split = pass.second_line_split || (file_line == 2 && pass.text_lines == 3);
 }
 
 void note_blanks(lenient_pass& pass, int64_t line, const split_line& split)
@@ -346,6 +380,8 @@ bool matches_header(const lenient_pass& pass, const split_line& split)
 // UTF-8 character leaves half of it.
 void look_at_cut(lenient_pass& pass, int64_t line, int column, const std::string& value)
 {
+    if (value.size() <= static_cast<std::size_t>(std::min(name_bytes_kept, nat_bytes_kept)))
+        return; // no text column cuts it
     const auto limit = static_cast<std::size_t>(kept_text_bytes(column));
     if (limit == 0 || value.size() <= limit)
         return;
@@ -361,6 +397,18 @@ void look_at_cut(lenient_pass& pass, int64_t line, int column, const std::string
 // a column it does not find.
 void put_player(lenient_pass& pass, int64_t line, const split_line& split)
 {
+    const bool padded = split.fields.size() == header_values(pass) && !pass.padding.empty();
+    if (!padded && std::none_of(split.fields.begin(), split.fields.end(),
+                                [](const std::string& f) { return f.empty(); })) {
+        // The row as it is, which most rows are.
+        for (std::size_t i = 0; i < split.fields.size() && i < pass.column_of.size(); i++) {
+            if (pass.column_of[i] >= 0)
+                look_at_cut(pass, line, pass.column_of[i], split.fields[i]);
+        }
+        note_blanks(pass, line, split);
+        put_line(pass, line, split.fields);
+        return;
+    }
     std::vector<std::string> words = split.fields;
     char text[16];
     repair_note emptied = note_of(repair_kind::empty_values, line);
@@ -437,55 +485,324 @@ void take_second_line(lenient_pass& pass, const std::string& text)
     put_line(pass, 2, {"--"});
 }
 
-std::string decoded_text(lenient_pass& pass, const char* bytes, std::size_t size)
+// The NUL bytes and Unicode spaces of a line, noted as they go.
+void clean_line(lenient_pass& pass, int64_t line, std::string& text)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    wide_encoding e = find_wide_encoding(b, size);
-    if (e.kind == wide_kind::none) {
-        if (begins_with_byte_order_mark(bytes, size)) {
-            fixed(pass, note_of(repair_kind::byte_order_mark, 1));
-            return std::string(bytes + utf8_byte_order_mark_size, size - utf8_byte_order_mark_size);
-        }
-        return std::string(bytes, size);
+    auto nul_bytes = std::count(text.begin(), text.end(), '\0');
+    if (nul_bytes > 0) {
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        fixed(pass, note_of(repair_kind::nul_bytes, line, nul_bytes));
     }
+    int spaces = blank_unicode_spaces(text);
+    if (spaces > 0)
+        fixed(pass, note_of(repair_kind::unicode_spaces, line, spaces));
+}
+
+void take_line(lenient_pass& pass, int64_t line, std::string& text)
+{
+    clean_line(pass, line, text);
+    if (line == 1) {
+        take_header(pass, text);
+        put_line(pass, 1, pass.header);
+        return;
+    }
+    if (line == 2) {
+        take_second_line(pass, text);
+        return;
+    }
+    take_row(pass, line, text);
+}
+
+// Bytes of the file taken at a time.
+constexpr std::size_t input_block_size = 65536;
+
+} // namespace
+
+// Every field starts cleared but the input block, which a read fills
+// before it is looked at.
+struct lenient_reader {
+    byte_feed feed{};
+    lenient_pass pass{};
+    bool started = false;
+    bool wide = false;
+    wide_decoder decoder{};
+    bool input_done = false;
+    std::string decoded;        // text of the file not yet taken into a line
+    std::size_t decoded_at = 0; // the first byte of it not taken
+    std::string line;           // the line being gathered
+    int64_t line_number = 0;    // the file's line last taken
+    bool in_long_line = false;  // the rest of a long line goes as it is
+    int64_t long_line_nuls = 0; // NUL bytes dropped from it
+    bool ended = false;         // every line is taken
+    std::string out;            // repaired text not given out yet
+    std::size_t out_at = 0;
+    unsigned char first[32]{}; // the first bytes given out
+    std::size_t first_count = 0;
+    unsigned char block[input_block_size]; // NOLINT(cppcoreguidelines-pro-type-member-init)
+};
+
+namespace {
+
+// Every unit of the wide file that is no character, counted ahead of the
+// lines, since the note on them belongs to line 1.
+int count_bad_units(lenient_reader& r)
+{
+    wide_decoder counter;
+    start_wide_decoder(&counter, r.decoder.encoding);
     int bad = 0;
-    std::string text = wide_text_as_utf8(b, size, e, &bad);
+    std::string scratch;
+    for (;;) {
+        const std::size_t n = r.feed.read(r.feed.context, r.block, sizeof r.block);
+        decode_wide_bytes(&counter, r.block, n, n == 0, &scratch, &bad);
+        scratch.clear();
+        if (n == 0)
+            break;
+    }
+    r.feed.restart(r.feed.context);
+    return bad;
+}
+
+// Looks at the file's first bytes for its encoding and notes what it is.
+void start_reading(lenient_reader& r)
+{
+    r.started = true;
+    std::size_t n = 0;
+    while (n < 32) {
+        const std::size_t got = r.feed.read(r.feed.context, r.block + n, sizeof r.block - n);
+        if (got == 0)
+            break;
+        n += got;
+    }
+    const wide_encoding e = find_wide_encoding(r.block, n);
+    if (e.kind == wide_kind::none) {
+        std::size_t from = 0;
+        if (begins_with_byte_order_mark(reinterpret_cast<const char*>(r.block), n)) {
+            fixed(r.pass, note_of(repair_kind::byte_order_mark, 1));
+            from = utf8_byte_order_mark_size;
+        }
+        r.decoded.assign(reinterpret_cast<const char*>(r.block) + from, n - from);
+        r.input_done = n == 0;
+        return;
+    }
+    r.wide = true;
+    start_wide_decoder(&r.decoder, e);
     repair_note note = note_of(repair_kind::wide_text, 1);
     note.word = e.name;
-    fixed(pass, std::move(note));
+    fixed(r.pass, std::move(note));
+    r.feed.restart(r.feed.context);
+    int bad = count_bad_units(r);
     if (bad > 0)
-        unfixed(pass, note_of(repair_kind::not_characters, 1, bad));
-    return text;
+        unfixed(r.pass, note_of(repair_kind::not_characters, 1, bad));
+}
+
+// More text of the file into `decoded`; false at the end of the file.
+bool decode_more(lenient_reader& r)
+{
+    if (r.decoded_at > 0) {
+        r.decoded.erase(0, r.decoded_at);
+        r.decoded_at = 0;
+    }
+    if (r.input_done)
+        return false;
+    const std::size_t n = r.feed.read(r.feed.context, r.block, sizeof r.block);
+    r.input_done = n == 0;
+    if (r.wide) {
+        int bad = 0; // counted ahead
+        decode_wide_bytes(&r.decoder, r.block, n, n == 0, &r.decoded, &bad);
+    } else {
+        r.decoded.append(reinterpret_cast<const char*>(r.block), n);
+    }
+    return n > 0 || r.decoded_at < r.decoded.size();
+}
+
+enum class gathered { none, line, long_line };
+
+// The next line of the file into `line`, its line end dropped; a line of
+// more than max_repaired_line bytes leaves the rest in `decoded`.
+gathered gather_line(lenient_reader& r)
+{
+    r.line.clear();
+    bool any = false;
+    for (;;) {
+        if (r.decoded_at == r.decoded.size()) {
+            if (!decode_more(r))
+                return any ? gathered::line : gathered::none;
+            continue;
+        }
+        const char* start = r.decoded.data() + r.decoded_at;
+        const std::size_t feed = r.decoded.find('\n', r.decoded_at);
+        const bool ends = feed != std::string::npos;
+        const std::size_t piece = (ends ? feed : r.decoded.size()) - r.decoded_at;
+        any = true;
+        if (r.line.size() + piece > max_repaired_line) {
+            const std::size_t taken = max_repaired_line - r.line.size();
+            r.line.append(start, taken);
+            r.decoded_at += taken;
+            return gathered::long_line;
+        }
+        r.line.append(start, piece);
+        r.decoded_at += piece;
+        if (ends) {
+            r.decoded_at++;
+            if (!r.line.empty() && r.line.back() == '\r')
+                r.line.pop_back();
+            return gathered::line;
+        }
+    }
+}
+
+// The bytes of a long line, up to `size` of them and its line feed, NUL
+// bytes left out; gives how many.
+std::size_t pass_long_line(lenient_reader& r, unsigned char* bytes, std::size_t size)
+{
+    std::size_t given = 0;
+    while (given < size) {
+        if (r.decoded_at == r.decoded.size() && !decode_more(r)) {
+            bytes[given++] = '\n'; // the file ended in the line
+            r.in_long_line = false;
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(r.decoded[r.decoded_at++]);
+        if (c == '\0') {
+            r.long_line_nuls++;
+            continue;
+        }
+        bytes[given++] = c;
+        if (c == '\n') {
+            r.in_long_line = false;
+            break;
+        }
+    }
+    if (!r.in_long_line && r.long_line_nuls > 0)
+        fixed(r.pass, note_of(repair_kind::nul_bytes, r.line_number, r.long_line_nuls));
+    return given;
+}
+
+// A line too long to be a roster's goes on as it is; its first part, NUL
+// bytes left out, into `out`. A header of that length names no column.
+void take_long_line(lenient_reader& r)
+{
+    lenient_pass& pass = r.pass;
+    unfixed(pass, note_of(repair_kind::long_line, r.line_number,
+                          static_cast<int64_t>(max_repaired_line)));
+    r.long_line_nuls = std::count(r.line.begin(), r.line.end(), '\0');
+    r.line.erase(std::remove(r.line.begin(), r.line.end(), '\0'), r.line.end());
+    r.out += r.line;
+    r.in_long_line = true;
+    pass.text_lines++;
+}
+
+// Repaired text into `out` for the next line of the file; false at the end.
+bool repair_next_line(lenient_reader& r)
+{
+    if (!r.started)
+        start_reading(r);
+    const gathered got = gather_line(r);
+    if (got == gathered::none)
+        return false;
+    r.line_number++;
+    if (got == gathered::long_line)
+        take_long_line(r);
+    else
+        take_line(r.pass, r.line_number, r.line);
+    return true;
+}
+
+struct bytes_in_memory {
+    const unsigned char* bytes;
+    std::size_t size;
+    std::size_t at;
+};
+
+std::size_t read_memory(void* context, unsigned char* bytes, std::size_t size)
+{
+    auto* m = static_cast<bytes_in_memory*>(context);
+    const std::size_t n = std::min(size, m->size - m->at);
+    std::memcpy(bytes, m->bytes + m->at, n);
+    m->at += n;
+    return n;
+}
+
+void restart_memory(void* context)
+{
+    static_cast<bytes_in_memory*>(context)->at = 0;
+}
+
+void collect_note(void* context, bool is_fixed, repair_note&& note)
+{
+    auto* roster = static_cast<lenient_roster*>(context);
+    (is_fixed ? roster->fixed : roster->unfixed).push_back(std::move(note));
 }
 
 } // namespace
 
+lenient_reader* start_lenient_reader(const byte_feed& feed, const repair_sink& sink)
+{
+    auto* r = new lenient_reader;
+    r->feed = feed;
+    r->pass.sink = sink;
+    r->pass.out = &r->out;
+    return r;
+}
+
+void end_lenient_reader(lenient_reader* reader)
+{
+    delete reader;
+}
+
+std::size_t lenient_text(void* reader, unsigned char* bytes, std::size_t size)
+{
+    auto& r = *static_cast<lenient_reader*>(reader);
+    std::size_t given = 0;
+    while (given < size) {
+        if (r.out_at < r.out.size()) {
+            const std::size_t n = std::min(size - given, r.out.size() - r.out_at);
+            r.out.copy(reinterpret_cast<char*>(bytes + given), n, r.out_at);
+            given += n;
+            r.out_at += n;
+            continue;
+        }
+        r.out.clear();
+        r.out_at = 0;
+        if (r.in_long_line) {
+            given += pass_long_line(r, bytes + given, size - given);
+            continue;
+        }
+        if (r.ended || !repair_next_line(r)) {
+            r.ended = true;
+            break;
+        }
+    }
+    while (r.first_count < sizeof r.first && r.first_count < given) {
+        r.first[r.first_count] = bytes[r.first_count];
+        r.first_count++;
+    }
+    return given;
+}
+
+int64_t lenient_file_line(const lenient_reader* reader, int64_t text_line)
+{
+    const bool shifted = reader->pass.second_line_split && text_line >= 3;
+    return shifted ? text_line - 1 : text_line;
+}
+
+std::size_t lenient_first_bytes(const lenient_reader* reader, const unsigned char** bytes)
+{
+    *bytes = reader->first;
+    return reader->first_count;
+}
+
 void read_roster_leniently(const char* bytes, std::size_t size, lenient_roster* roster)
 {
     *roster = lenient_roster{};
-    lenient_pass pass{};
-    pass.out = roster;
-    std::vector<std::string> lines = text_lines(decoded_text(pass, bytes, size));
-    for (std::size_t i = 0; i < lines.size(); i++) {
-        const int64_t line = static_cast<int64_t>(i) + 1;
-        std::string& text = lines[i];
-        auto nul_bytes = std::count(text.begin(), text.end(), '\0');
-        if (nul_bytes > 0) {
-            text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-            fixed(pass, note_of(repair_kind::nul_bytes, line, nul_bytes));
-        }
-        int spaces = blank_unicode_spaces(text);
-        if (spaces > 0)
-            fixed(pass, note_of(repair_kind::unicode_spaces, line, spaces));
-        if (line == 1) {
-            take_header(pass, text);
-            put_line(pass, 1, pass.header);
-            continue;
-        }
-        if (line == 2) {
-            take_second_line(pass, text);
-            continue;
-        }
-        take_row(pass, line, text);
-    }
+    bytes_in_memory in{reinterpret_cast<const unsigned char*>(bytes), size, 0};
+    lenient_reader* reader = start_lenient_reader({read_memory, restart_memory, &in},
+                                                  {collect_note, roster});
+    unsigned char block[16384];
+    std::size_t n = 0;
+    while ((n = lenient_text(reader, block, sizeof block)) > 0)
+        roster->text.append(reinterpret_cast<const char*>(block), n);
+    for (int64_t line = 1; line <= reader->pass.text_lines; line++)
+        roster->file_line.push_back(lenient_file_line(reader, line));
+    end_lenient_reader(reader);
 }

@@ -540,15 +540,13 @@ const char* missing_value_text(int column, char* text, std::size_t size)
 
 namespace {
 
-int read_rows(std::FILE* roster_stream, player* table, int max_players, roster_notes* notes)
+int read_rows(line_source& source, player* table, int max_players, roster_notes* notes)
 {
     if (max_players > last_player_index)
         max_players = last_player_index;
     if (notes != nullptr)
         *notes = roster_notes{};
 
-    line_source source;
-    start_line_source(&source, roster_stream);
     read_line line;
     int header_column[max_line_tokens];
     bool noted_separated = false;
@@ -614,7 +612,9 @@ int read_rows(std::FILE* roster_stream, player* table, int max_players, roster_n
 // laid inline, so that no test of a sink is made row after row.
 [[gnu::flatten]] int read_rows_unnoted(std::FILE* roster_stream, player* table, int max_players)
 {
-    return read_rows(roster_stream, table, max_players, nullptr);
+    line_source source;
+    start_line_source(&source, roster_stream);
+    return read_rows(source, table, max_players, nullptr);
 }
 
 } // namespace
@@ -623,7 +623,14 @@ int read_roster(std::FILE* roster_stream, player* table, int max_players, roster
 {
     if (notes == nullptr)
         return read_rows_unnoted(roster_stream, table, max_players);
-    return read_rows(roster_stream, table, max_players, notes);
+    line_source source;
+    start_line_source(&source, roster_stream);
+    return read_rows(source, table, max_players, notes);
+}
+
+int read_made_roster(line_source* source, player* table, int max_players, roster_notes* notes)
+{
+    return read_rows(*source, table, max_players, notes);
 }
 
 namespace {
