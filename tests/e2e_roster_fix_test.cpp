@@ -206,6 +206,26 @@ TEST(RosterFix, WhatIsKeptAsItIsDoesNotRefuse)
     EXPECT_TRUE(e2e::same_files(before, dir.snapshot()));
 }
 
+// Where the repair puts in the separator line that a spreadsheet left out,
+// the repaired text's lines are one past the file's: the warning of a Name
+// given twice names both players by the file's lines.
+TEST(RosterFix, ANameGivenTwiceIsNamedOnTheFileLines)
+{
+    const std::string row = ",20,eng,10,10,10,10,30,0,0,0,0,0,0,0,0,0,0,0,0,0,0,90\n";
+    e2e::scratch_dir dir;
+    dir.write("club.txt", "Name,Age,Nat,St,Tk,Ps,Sh,Ag,KAb,TAb,PAb,SAb,Gam,Sav,Ktk,Kps,Sht,Gls,"
+                          "Ass,DP,Inj,Sus,Fit\nP0" +
+                              row + "P1" + row + "P0" + row);
+    run_result r = run_tool(dir, {"--fix", "-o", "club.txt", "club"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.err.find(expect_text(
+                  "teamsheet-roster: club.txt:4: warning: player 'P0' has the same Name as the "
+                  "player on line 2; a team sheet names players by their Name, so the league "
+                  "cannot tell the two apart: give each a name of his own [duplicate-name]\n")),
+              std::string::npos)
+        << e2e::escaped(r.err);
+}
+
 // A roster of which not one value is read as written says so: --force
 // would write rows of nothing over it.
 TEST(RosterFix, AFileReadAsNothingIsRefusedAsAWhole)

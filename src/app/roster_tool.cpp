@@ -153,22 +153,27 @@ int take_command_line(int argc, char** argv, command_line* command, int* answer)
     }
 }
 
-// The finding of the tool on the file's line: `file_line`, when the check
-// read the lenient reader's text, gives the file's line of each of its lines.
+// The file's line of `line` of the text checked: `file_line`, when the check
+// read the lenient reader's text, gives the file's line of each line checked.
+int64_t line_of_file(int64_t line, const lenient_reader* file_line)
+{
+    if (file_line != nullptr && line > 0)
+        return lenient_file_line(file_line, line);
+    return line;
+}
+
+// The finding of the tool on the file's line.
 finding on_file_line(const finding& f, const lenient_reader* file_line)
 {
     finding shown = f;
-    if (file_line != nullptr && f.line > 0)
-        shown.line = lenient_file_line(file_line, f.line);
+    shown.line = line_of_file(f.line, file_line);
     return shown;
 }
 
 // A line of the text read as the file's line.
 std::string on_file_line_number(int64_t line, const lenient_reader* file_line)
 {
-    finding f{};
-    f.line = line;
-    return std::to_string(on_file_line(f, file_line).line);
+    return std::to_string(line_of_file(line, file_line));
 }
 
 // Every finding that means a row or a value does not reach the tidied
@@ -213,12 +218,17 @@ int warn_of_layout_losses(const char* file_name, int num_players)
 void warn_of_kept_rows(const char* file_name, int num_players, const roster_notes& notes,
                        const lenient_reader* file_line, bool fix)
 {
+    // The players on the file's lines, so that a finding that names another
+    // player's line names it in the file too, not in the repaired text.
+    roster_notes on_file{};
+    on_file.rows_past_limit = notes.rows_past_limit;
+    for (int i = 1; i <= num_players; i++)
+        on_file.player_line[i] = line_of_file(notes.player_line[i], file_line);
     finding_list findings;
-    check_kept_rows(players, num_players, notes, &findings);
+    check_kept_rows(players, num_players, on_file, &findings);
     for (const finding& f : findings) {
         if (fix || f.kind == finding_kind::past_50_players)
-            print_finding(stderr, prefix, file_name, on_file_line(f, file_line),
-                          finding_level::warning);
+            print_finding(stderr, prefix, file_name, f, finding_level::warning);
     }
 }
 
