@@ -482,6 +482,7 @@ TEST(TakeLineInPlace, SplitsEveryLineAsTheTokenReaderDoes)
         std::FILE* b = unit::stream_of(text);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
+        int taken_in_place = 0;
         static line_source in_place;
         static line_source by_tokens;
         start_line_source(&in_place, a);
@@ -501,6 +502,7 @@ TEST(TakeLineInPlace, SplitsEveryLineAsTheTokenReaderDoes)
                 continue;
             }
             ASSERT_EQ(want.result, 1) << "a line the token reader does not find";
+            taken_in_place++;
             EXPECT_EQ(got.words, want.line.words);
             // A slot holds its word up to a NUL byte, cut to the slot.
             std::vector<std::string> kept;
@@ -508,6 +510,12 @@ TEST(TakeLineInPlace, SplitsEveryLineAsTheTokenReaderDoes)
                 kept.push_back(
                     got.kept[i].substr(0, got.kept[i].find('\0')).substr(0, in_place_width - 1));
             EXPECT_EQ(kept, want.tokens);
+        }
+        // A text within one block has lines that lie whole in it: the fast
+        // path must take them, or the comparison above would hold of nothing.
+        if (text.size() < line_block_size) {
+            EXPECT_GT(taken_in_place, 0)
+                << "no line of a text of " << text.size() << " bytes was taken in place";
         }
         std::fclose(a);
         std::fclose(b);

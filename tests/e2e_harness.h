@@ -53,7 +53,7 @@ struct run_options {
                                           // SIGXFSZ is left at its default, as a
                                           // user's shell leaves it
     std::string stdout_file;              // if not empty, standard output goes to this
-                                          // file (such as /dev/full), not into `out`
+                                          // file (a full_device node), not into `out`
     bool merged_output = false;           // standard error goes where standard output
                                           // goes, as 2>&1 sends it; `err` stays empty
     std::string executable;               // if not empty, this file is run in place

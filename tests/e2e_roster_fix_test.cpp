@@ -538,7 +538,7 @@ TEST(RosterFix, ReadsAHugeFileInBoundedMemory)
         dir.write(std::string(c.name) + ".txt", c.bytes);
         e2e::run_options options;
         options.executable = "sh";
-        options.args = {"-c", "ulimit -v 16384 && exec \"$0\" --fix \"$1\" >/dev/null",
+        options.args = {"-c", "ulimit -v 16384 && exec \"$0\" --fix \"$1\" >tidied.out",
                         e2e::program_path("teamsheet-roster"), c.name};
         const run_result r = dir.run(options);
         EXPECT_EQ(r.exit_code, c.code) << r.err.substr(0, 400);

@@ -279,7 +279,8 @@ int check_sheet(std::FILE* sheet, const char* rostername, const roster_facts& fa
 // Runs the real selection over the roster's players for option 1 and for
 // each formation option 2 can draw, or for the formation of `choice` alone
 // when it has one, and appends an error (line 0) for each option that
-// leaves slots empty: how many, where and why.
+// leaves slots empty: how many, where and why. No selection runs when
+// fills_every_slot already says that every slot is filled.
 void check_empty_slots(const roster_facts& facts, const run_settings& settings,
                        const team_choice& choice, finding_list* findings);
 
