@@ -330,9 +330,7 @@ int take_option(int option, const char* value, colour_choice* colour)
 {
     switch (option) {
     case help_option:
-        std::fputs(usage, stdout);
-        std::fputs(help_details, stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean : status_unchecked;
+        return write_help(stdout, usage, help_details) ? status_clean : status_unchecked;
     case version_option: return write_version(stdout, program) ? status_clean : status_unchecked;
     case quiet_option: the_options.quiet = true; return -1;
     case strict_option: the_options.strict = true; return -1;

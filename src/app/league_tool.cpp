@@ -141,10 +141,7 @@ int fail_value(const char* option, const char* takes, const char* value)
 int take_option(int code, const char* value, colour_choice* colour)
 {
     switch (code) {
-    case opt_help:
-        std::fputs(usage, stdout);
-        std::fputs(help_details, stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_clean : status_unchecked;
+    case opt_help: return write_help(stdout, usage, help_details) ? status_clean : status_unchecked;
     case opt_version: return write_version(stdout, program) ? status_clean : status_unchecked;
     case opt_option:
         if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0)

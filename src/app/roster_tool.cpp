@@ -717,10 +717,7 @@ int run_roster_tool(int argc, char** argv)
         return fail_usage();
     if (answer == version_option)
         return write_version(stdout, program) ? 0 : 1;
-    if (answer == help_option) {
-        std::fputs(usage, stdout);
-        std::fputs(help_details, stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
+    if (answer == help_option)
+        return write_help(stdout, usage, help_details) ? 0 : 1;
     return run_command(command);
 }

@@ -439,6 +439,10 @@ void ignore_file_size_signal();
 // reached the stream whole, 0 after a write error.
 int write_version(std::FILE* out, const char* program);
 
+// Writes the --help text, the usage lines and then `details`, to `out`.
+// Gives 1 when it reached the stream whole, 0 after a write error.
+int write_help(std::FILE* out, const char* usage, const char* details);
+
 // Reads one white-space-delimited word of standard input into `word` of
 // `size` bytes, skipping white space before it, and gives the character that
 // ended it (EOF at the end of input). `found` tells whether there was a word

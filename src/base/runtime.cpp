@@ -175,6 +175,13 @@ int write_version(std::FILE* out, const char* program)
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 1 : 0;
 }
 
+int write_help(std::FILE* out, const char* usage, const char* details)
+{
+    std::fputs(usage, out);
+    std::fputs(details, out);
+    return std::fflush(out) == 0 && std::ferror(out) == 0 ? 1 : 0;
+}
+
 int read_word(char* word, std::size_t size, bool* too_long, bool* found)
 {
     int c = std::getchar();
